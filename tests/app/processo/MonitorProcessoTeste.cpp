@@ -191,7 +191,12 @@ TEST(MonitorProcesso, ResidenteMortoDeixaATravaEOProximoAssume)
     ASSERT_TRUE(fs::exists(i.Trava()));
 
     ProcessoPrograma programa = i.Iniciar({});
-    const auto assumiu = [&] { return i.Log().find("monitor_inicio") != std::string::npos; };
+    // The dead monitor logged its own start: only one after the take-over counts.
+    const auto assumiu = [&] {
+        const std::string log = i.Log();
+        const auto retomada = log.find("trava_retomada");
+        return retomada != std::string::npos && log.find("monitor_inicio", retomada) != std::string::npos;
+    };
     ASSERT_TRUE(AguardarAte(kLimiteSegundos, assumiu)) << programa.SaidaErro();
     EXPECT_NE(programa.SaidaErro().find("Aviso do Sistema: O monitor " + i.instalacao.Programa() +
                                         " anterior terminou sem apagar seu arquivo de trava; este monitor assume o "
@@ -201,5 +206,14 @@ TEST(MonitorProcesso, ResidenteMortoDeixaATravaEOProximoAssume)
     EXPECT_NE(programa.SaidaErro().find("warning trava_retomada"), std::string::npos) << programa.SaidaErro();
     EXPECT_EQ(i.LerTrava(), i.TravaDoPrograma());
 
+    FecharPorSigterm(i, programa);
+}
+
+// systemctl stop right after start: the signal waits, blocked, until the
+// event loop reads it, so the start-up sequence cannot swallow it.
+TEST(MonitorProcesso, SigtermDuranteOInicioEncerraEmOrdem)
+{
+    const Instalado i;
+    ProcessoPrograma programa = i.Iniciar({});
     FecharPorSigterm(i, programa);
 }
