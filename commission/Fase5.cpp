@@ -40,6 +40,33 @@ const char* const kFinanceiroDiferente =
     " and mc.vl_financeiro <> (select sum(mf.vl_documento) from mov_financeiro mf where mf.id_nf_comercio ="
     " mc.id_nf_comercio)";
 
+const char* const kTotaisDocumento =
+    " select mc.vl_produtos, (select sum(mci.vl_total) from mov_nf_comercio_item mci where mci.id_nf_comercio ="
+    " mc.id_nf_comercio) as vl_itens, mc.vl_financeiro, (select sum(mf.vl_documento) from mov_financeiro mf where"
+    " mf.id_nf_comercio = mc.id_nf_comercio) as vl_duplicatas from mov_nf_comercio mc where mc.id_nf_comercio = ";
+
+// What the consistency check found off, for the operator who mends the
+// invoice: each total that differs from its sum, both values and the
+// difference. A blank side compares as the check's statements do: equal.
+std::string MotivoInconsistencia(SessaoBanco& sessao, std::int64_t idNota)
+{
+    Consulta totais("qryTotaisDocumento", sessao.Banco());
+    sessao.AbrirConsulta(totais, kTotaisDocumento + ParametroInteiro(idNota));
+    std::string diferencas;
+    const auto comparar = [&](const char* total, const char* nomeTotal, const char* soma, const char* nomeSoma) {
+        const Valor& daNota = totais.Campo(total);
+        const Valor& somado = totais.Campo(soma);
+        if (daNota.Nulo() || somado.Nulo() || daNota.ComoDinheiro() == somado.ComoDinheiro())
+            return;
+        diferencas += std::string(diferencas.empty() ? ": " : "; ") + nomeTotal + " " + Quantia(daNota.ComoDinheiro()) +
+                      " e " + nomeSoma + " " + Quantia(somado.ComoDinheiro()) + " (diferença " +
+                      Quantia(daNota.ComoDinheiro() - somado.ComoDinheiro()) + ")";
+    };
+    comparar("vl_produtos", "produtos", "vl_itens", "soma dos itens");
+    comparar("vl_financeiro", "financeiro", "vl_duplicatas", "soma das duplicatas");
+    return "documento inconsistente" + diferencas;
+}
+
 // State 6 takes the invoice out of every phase; the log row tells the suite why.
 // Both are committed with the source's group, like any source's work: a
 // commit of their own would write every page the group has changed so far.
@@ -130,9 +157,9 @@ bool RecalcularNota(ContextoFase& contexto, const std::set<std::int64_t>& notasD
     if (notasDeixadas.count(idNota) > 0)
         return false;
     if (VerificarDocumento(sessao, idNota)) {
+        const std::string motivo = MotivoInconsistencia(sessao, idNota);
         RetirarNotaInconsistente(contexto, idNota);
-        contexto.progresso.SepararFonte("NF " + sessao.IBQ_Comercio.Campo("nr_nota_fiscal").Texto(),
-                                        "documento inconsistente");
+        contexto.progresso.SepararFonte("NF " + sessao.IBQ_Comercio.Campo("nr_nota_fiscal").Texto(), motivo);
         return false;
     }
     if (ComissaoJaPaga(sessao,

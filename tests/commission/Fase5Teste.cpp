@@ -3,6 +3,7 @@
 // the commission, on a real database.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -100,9 +101,11 @@ struct CasoConsistencia {
     const char* estado;
     int logs;
     Linhas tipoUm;
+    const char* motivo;  // why it was set aside; empty when it was not
 };
 
-// Inconsistent invoices keep their old rows; a NULL sum on either side passes.
+// Inconsistent invoices keep their old rows and are set aside naming the
+// totals that differ; a NULL sum on either side passes.
 TEST(Fase5, VerificacaoDeConsistenciaRetiraNotaERegistraLog)
 {
     FaseTeste f(DataHora::De(2013, 3, 25, 14, 5, 9));
@@ -133,18 +136,39 @@ TEST(Fase5, VerificacaoDeConsistenciaRetiraNotaERegistraLog)
     InserirDuplicata(f.banco, {.id = 4, .nota = "6", .valor = "500.00", .calcular = "'N'"});
     InserirDuplicata(f.banco, {.id = 5, .nota = "6", .valor = "500.00", .calcular = "'N'"});
 
+    InserirNota(f.banco, {.id = 7, .financeiro = "200.00", .slots = {kSlotIntegral}});
+    InserirItem(f.banco, {.id = 7, .nota = 7, .total = "400.00"});
+    InserirDuplicata(f.banco, {.id = 6, .nota = "7", .valor = "250.00", .calcular = "'N'"});
+
     const ResultadoFontes resultado = f.Rodar(ExecutarFase5, kNenhumaNotaDeixada);
 
+    const char* const kProdutosUmCentavo =
+        "documento inconsistente: produtos 1.000,00 e soma dos itens 999,99 (diferença 0,01)";
     const CasoConsistencia casos[] = {
-        {"produtos_diferem_dos_itens", 1, "6", 1, {"99 null null 1"}},
-        {"financeiro_difere_das_duplicatas", 2, "6", 1, {}},
-        {"sem_itens_nem_duplicatas", 3, "3", 0, {"7 900 5 45"}},
-        {"total_de_produtos_nulo", 4, "3", 0, {"7 900 5 45"}},
-        {"inconsistente_mesmo_ja_paga", 5, "6", 1, {"99 null null 1"}},
-        {"somas_iguais", 6, "5", 0, {"7 900 5 45"}},
+        {"produtos_diferem_dos_itens", 1, "6", 1, {"99 null null 1"}, kProdutosUmCentavo},
+        {"financeiro_difere_das_duplicatas",
+         2,
+         "6",
+         1,
+         {},
+         "documento inconsistente: financeiro 1.000,00 e soma das duplicatas 900,00 (diferença 100,00)"},
+        {"sem_itens_nem_duplicatas", 3, "3", 0, {"7 900 5 45"}, ""},
+        {"total_de_produtos_nulo", 4, "3", 0, {"7 900 5 45"}, ""},
+        {"inconsistente_mesmo_ja_paga", 5, "6", 1, {"99 null null 1"}, kProdutosUmCentavo},
+        {"somas_iguais", 6, "5", 0, {"7 900 5 45"}, ""},
+        {"os_dois_totais_diferem",
+         7,
+         "6",
+         1,
+         {},
+         "documento inconsistente: produtos 1.000,00 e soma dos itens 400,00 (diferença 600,00); financeiro 200,00 e"
+         " soma das duplicatas 250,00 (diferença -50,00)"},
     };
+    std::map<std::string, std::string> separadas(f.progresso.separadas.begin(), f.progresso.separadas.end());
+    EXPECT_EQ(separadas.size(), f.progresso.separadas.size());
     for (const CasoConsistencia& caso : casos) {
         SCOPED_TRACE(caso.nome);
+        EXPECT_EQ(separadas["NF NF" + std::to_string(caso.nota)], caso.motivo);
         EXPECT_EQ(Coluna(f.banco, "id_st_nf", caso.nota), caso.estado);
         EXPECT_EQ(Coluna(f.banco, "st_calc_comissao", caso.nota), "N");
         EXPECT_EQ(f.banco
@@ -156,7 +180,7 @@ TEST(Fase5, VerificacaoDeConsistenciaRetiraNotaERegistraLog)
                   caso.logs);
         EXPECT_EQ(TipoUmDaNota(f.banco, caso.nota), caso.tipoUm);
     }
-    EXPECT_EQ(f.banco.Escalar("select count(*) from mov_log_controle").Inteiro(), 3);
+    EXPECT_EQ(f.banco.Escalar("select count(*) from mov_log_controle").Inteiro(), 4);
     EXPECT_FALSE(resultado.comissaoJaPaga);
 }
 
