@@ -3,6 +3,7 @@
 // to the run's result.
 
 #include "app/UnPrincipal.h"
+#include "commission/PendentesForaDasFases.h"
 
 ContextoFase TfrmPrincipal::Contexto()
 {
@@ -18,9 +19,16 @@ void TfrmPrincipal::RegistrarDeixadas(const std::vector<FonteDeixada>& novas)
 
 void TfrmPrincipal::SepararFonte(const std::string& fonte, const std::string& motivo)
 {
-    Registrar(EventoSeparada(fonte, motivo, std::chrono::system_clock::now()));
-    if (simulacao_)
-        simulacao_->Separar(fonte, motivo);
+    if (rodada_.Separar(fonte, motivo))
+        Registrar(EventoSeparada(fonte, motivo, std::chrono::system_clock::now()));
+}
+
+// Pending sources outside every phase's selection would stay pending in
+// silence run after run: each run names them as set aside.
+void TfrmPrincipal::NomearPendentesForaDasFases()
+{
+    for (const FonteDeixada& fonte : LerPendentesForaDasFases(Sessao))
+        SepararFonte(fonte.fonte, fonte.motivo);
 }
 
 // A closing signal not yet read counts too: phase 1 lets no events run

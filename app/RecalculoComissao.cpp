@@ -1,12 +1,12 @@
 // The recalculation run: the button, the 50-minute tick with its due test,
 // the phases in their order, the closing statements, the warnings and the
 // run's failure handling.
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/ArquivoTrava.h"
+#include "app/AvisoFontesDeixadas.h"
 #include "app/MonitorAtivo.h"
 #include "app/UnPrincipal.h"
 #include "comum/Apresentacao.h"
@@ -34,25 +34,6 @@ public:
 private:
     bool& emAndamento_;
 };
-
-// One sentence per kind of source, each listing its sources with the reason:
-// "Algumas NFs de venda não tiveram a comissão calculada: NF 123 (divisão por zero)."
-std::string TextoFontesDeixadas(const std::vector<FonteDeixada>& deixadas)
-{
-    std::vector<std::string> grupos;
-    for (const FonteDeixada& deixada : deixadas)
-        if (std::find(grupos.begin(), grupos.end(), deixada.grupo) == grupos.end())
-            grupos.push_back(deixada.grupo);
-    std::string texto;
-    for (const std::string& grupo : grupos) {
-        std::string lista;
-        for (const FonteDeixada& deixada : deixadas)
-            if (deixada.grupo == grupo)
-                lista += (lista.empty() ? " " : ", ") + deixada.fonte + " (" + deixada.motivo + ")";
-        texto += (texto.empty() ? "" : " ") + grupo + lista + ".";
-    }
-    return texto;
-}
 
 }  // namespace
 
@@ -182,7 +163,7 @@ bool TfrmPrincipal::ReivindicarBanco()
 // database is back as it was before either.
 void TfrmPrincipal::ConcluirSimulacao()
 {
-    const RelatorioSimulacao relatorio = simulacao_->Concluir(rodada_.Deixadas());
+    const RelatorioSimulacao relatorio = simulacao_->Concluir(rodada_.Deixadas(), rodada_.Separadas());
     simulacao_.reset();
     Tela().MostrarRelatorio("Simulação da rodada", TextoSimulacao(relatorio));
     if (!ArquivoCsvSimulacao.empty())
@@ -216,6 +197,7 @@ void TfrmPrincipal::ConcluirResumo(DesfechoRodada desfecho, const std::optional<
     resumo_.reset();
     resumo.fim = std::chrono::system_clock::now();
     resumo.deixadas = rodada_.Deixadas();
+    resumo.separadas = rodada_.Separadas();
     resumo.falha = falha;
     resumo.desfecho = desfecho;
     if (falha)
@@ -258,8 +240,10 @@ void TfrmPrincipal::MostrarAvisos()
     for (const auto& [tipo, texto] : avisos)
         if (rodada_.ComissaoJaPaga(tipo))
             Mensagem(texto, kTituloAviso, Icone::Aviso);
-    if (!rodada_.Deixadas().empty())
-        Mensagem(TextoFontesDeixadas(rodada_.Deixadas()), kTituloAviso, Icone::Aviso);
+    if (rodada_.DeixouFontes())
+        Mensagem(TextoFontesDeixadas(rodada_.Deixadas(), rodada_.Separadas(),
+                                     CaminhoRegistro(PastaComSeparador(it_sLocaIniServidor))),
+                 kTituloAviso, Icone::Aviso);
 }
 
 void TfrmPrincipal::RecalculoComissao()
@@ -277,6 +261,7 @@ void TfrmPrincipal::RecalculoComissao()
     ProcessarFase6();
     ProcessarFase7();
     ProcessarFases8e9();
+    NomearPendentesForaDasFases();
     reivindicacao_.reset();
 
     // The hour typed in the window reaches the statement as a number: a text

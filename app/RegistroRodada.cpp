@@ -155,10 +155,13 @@ EventoRodada EventoFim(const ResumoRodada& resumo)
     const char* const resultado = resumo.desfecho == DesfechoRodada::Ok      ? "ok"
                                   : resumo.desfecho == DesfechoRodada::Falha ? "falha"
                                                                              : "interrompida";
-    const Icone nivel = resumo.desfecho == DesfechoRodada::Ok      ? Icone::Informacao
-                        : resumo.desfecho == DesfechoRodada::Falha ? Icone::Erro
-                                                                   : Icone::Aviso;
-    return {resumo.fim, nivel, "fim segundos=" + Segundos(duracao.count()) + " resultado=" + resultado};
+    const bool deixou = !resumo.deixadas.empty() || !resumo.separadas.empty();
+    const Icone nivel = resumo.desfecho == DesfechoRodada::Falha                    ? Icone::Erro
+                        : resumo.desfecho == DesfechoRodada::Interrompida || deixou ? Icone::Aviso
+                                                                                    : Icone::Informacao;
+    return {resumo.fim, nivel,
+            fmt::format("fim segundos={} deixadas={} separadas={} resultado={}", Segundos(duracao.count()),
+                        resumo.deixadas.size(), resumo.separadas.size(), resultado)};
 }
 
 EventoRodada EventoInicioMonitor(const std::string& programa, const std::string& banco, const std::string& hora,
@@ -185,6 +188,8 @@ std::vector<EventoRodada> EventosRodada(const ResumoRodada& resumo)
         eventos.push_back(EventoFase(fase, resumo.fim));
     for (const FonteDeixada& deixada : resumo.deixadas)
         eventos.push_back(EventoDeixada(deixada, resumo.fim));
+    for (const FonteDeixada& separada : resumo.separadas)
+        eventos.push_back(EventoSeparada(separada.fonte, separada.motivo, resumo.fim));
     for (const std::string& aviso : resumo.avisos)
         eventos.push_back(EventoAviso(aviso, resumo.fim));
     if (resumo.falha)
@@ -213,10 +218,14 @@ RegistroRodada::RegistroRodada(std::size_t tamanhoMaximo, std::size_t arquivosAn
 {
 }
 
+std::string CaminhoRegistro(const std::string& pasta)
+{
+    return (pasta.empty() || pasta.back() == kSeparador ? pasta : pasta + kSeparadorTexto) + kArquivo;
+}
+
 std::optional<std::string> RegistroRodada::Registrar(const std::string& pasta, const std::vector<EventoRodada>& eventos)
 {
-    const std::string pastaComSeparador = pasta.empty() || pasta.back() == kSeparador ? pasta : pasta + kSeparadorTexto;
-    const std::string caminho = pastaComSeparador + kArquivo;
+    const std::string caminho = CaminhoRegistro(pasta);
     const std::string erro = Gravar(pasta, caminho, eventos, tamanhoMaximo_, arquivosAnteriores_);
     if (erro.empty()) {
         falhaInformada_ = false;

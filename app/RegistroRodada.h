@@ -9,10 +9,11 @@
 //   2024-05-07 07:05:24 warning separada fonte="NF 124" motivo="comissão já paga"
 //   2024-05-07 07:05:24 warning aviso texto="Algumas NFs de venda não ..."
 //   2024-05-07 07:05:24 error falha texto="..."
-//   2024-05-07 07:05:24 error fim segundos=12.40 resultado=falha
-// Text values are quoted; inside them \ " CR LF and tab are written
-// \\ \" \r \n \t. Writing the log never throws into the run: a failure
-// comes back as a text.
+//   2024-05-07 07:05:24 error fim segundos=12.40 deixadas=1 separadas=1 resultado=falha
+// The end counts the sources the run left and set aside; a run that ended
+// well with any is a warning. Text values are quoted; inside them \ " CR LF
+// and tab are written \\ \" \r \n \t. Writing the log never throws into the
+// run: a failure comes back as a text.
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -54,6 +55,9 @@ std::vector<EventoRodada> EventosRodada(const ResumoRodada& resumo);
 // The event as the log has it, without the line end.
 std::string LinhaRegistro(const EventoRodada& evento);
 std::vector<std::string> LinhasRodada(const ResumoRodada& resumo);
+
+// The log's file in pasta (trailing separator optional).
+std::string CaminhoRegistro(const std::string& pasta);
 
 class RegistroRodada {
 public:

@@ -96,16 +96,11 @@ SimulacaoRodada::SimulacaoRodada(SessaoBanco& sessao) : sessao_(sessao), simulac
 {
 }
 
-void SimulacaoRodada::Separar(const std::string& fonte, const std::string& motivo)
-{
-    separadas_.push_back({fonte, motivo, ""});
-}
-
-RelatorioSimulacao SimulacaoRodada::Concluir(std::vector<FonteDeixada> deixadas)
+RelatorioSimulacao SimulacaoRodada::Concluir(std::vector<FonteDeixada> deixadas, std::vector<FonteDeixada> separadas)
 {
     const FotografiaComissoes depois = Fotografar(sessao_);
     simulacao_.Encerrar();
-    return {Comparar(antes_, depois), std::move(deixadas), separadas_};
+    return {Comparar(antes_, depois), std::move(deixadas), std::move(separadas)};
 }
 
 std::string TextoSimulacao(const RelatorioSimulacao& relatorio)

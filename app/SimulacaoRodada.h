@@ -14,7 +14,7 @@
 struct RelatorioSimulacao {
     DiferencaComissoes diferenca;
     std::vector<FonteDeixada> deixadas;   // left as they were: their figures could not be computed
-    std::vector<FonteDeixada> separadas;  // set aside: commission already paid, inconsistent invoice
+    std::vector<FonteDeixada> separadas;  // set aside: commission already paid, inconsistent invoice, no phase takes it
 };
 
 class SimulacaoRodada {
@@ -23,15 +23,13 @@ public:
     // whether or not it was concluded.
     explicit SimulacaoRodada(SessaoBanco& sessao);
 
-    void Separar(const std::string& fonte, const std::string& motivo);
     // The picture after the run, then the rollback.
-    RelatorioSimulacao Concluir(std::vector<FonteDeixada> deixadas);
+    RelatorioSimulacao Concluir(std::vector<FonteDeixada> deixadas, std::vector<FonteDeixada> separadas);
 
 private:
     SessaoBanco& sessao_;
     SimulacaoBanco simulacao_;
     FotografiaComissoes antes_;
-    std::vector<FonteDeixada> separadas_;
 };
 
 // For a person: per seller the commission before, after and the difference;

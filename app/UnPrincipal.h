@@ -167,6 +167,7 @@ private:
 
     ContextoFase Contexto();
     void RegistrarDeixadas(const std::vector<FonteDeixada>& novas);
+    void NomearPendentesForaDasFases();
     void MostrarAvisos();
     void IniciarResumo();
     void FecharFaseDoResumo();

@@ -223,8 +223,11 @@ bool RecalcularDuplicata(ContextoFase& contexto, LeiturasDaUltimaNota& ultima,
 {
     SessaoBanco& sessao = contexto.sessao;
     const std::int64_t idFinanceiro = sessao.IBQ_Financeiro.Campo("id_financeiro").Inteiro();
-    if (notasDeixadas.count(sessao.IBQ_Financeiro.Campo("id_nf_comercio").Inteiro()) > 0)
+    if (notasDeixadas.count(sessao.IBQ_Financeiro.Campo("id_nf_comercio").Inteiro()) > 0) {
+        contexto.progresso.SepararFonte("Duplicata " + sessao.IBQ_Financeiro.Campo("no_documento").Texto(),
+                                        "a NF da duplicata não teve a comissão calculada");
         return false;
+    }
     if (ComissaoJaPaga(sessao, " select count(*) as qtde from mov_comissao where tp_registro = 2 and id_financeiro = " +
                                    ParametroInteiro(idFinanceiro) + " and id_comissao_gerada is not null"))
         return true;

@@ -16,6 +16,8 @@ extern const char* const kGrupoDuplicatas;
 extern const char* const kGrupoAcertos;
 extern const char* const kGrupoEstornos;
 extern const char* const kGrupoCanhotos;
+// The opening of the list of sources set aside, whatever their kind.
+extern const char* const kGrupoSeparadas;
 
 // How the phases that rebuild pending sources (invoices, receivables,
 // settlements) ended.

@@ -140,3 +140,4 @@ const char* const kGrupoDuplicatas = "Algumas Duplicatas não tiveram a comissã
 const char* const kGrupoAcertos = "Alguns Acertos de Comissão não tiveram a comissão calculada:";
 const char* const kGrupoEstornos = "Algumas NFs não tiveram a comissão antecipada estornada:";
 const char* const kGrupoCanhotos = "Algumas comissões de NFs sem canhoto não tiveram o acerto gravado:";
+const char* const kGrupoSeparadas = "Algumas fontes ficaram fora do cálculo:";

@@ -26,3 +26,12 @@ std::vector<FonteDeixada> ResultadoRodada::Somar(const std::vector<FonteDeixada>
         }
     return novas;
 }
+
+bool ResultadoRodada::Separar(const std::string& fonte, const std::string& motivo)
+{
+    const FonteDeixada separada{fonte, motivo, kGrupoSeparadas};
+    if (std::find(separadas_.begin(), separadas_.end(), separada) != separadas_.end())
+        return false;
+    separadas_.push_back(separada);
+    return true;
+}

@@ -17,8 +17,10 @@ struct ResumoFase {
     double segundos = 0;
 };
 
-// A source the run left as it was because its figures could not be computed
-// (a zero divisor, an overflow).
+// A source the run did not bring up to date, and why: left as it was because
+// its figures could not be computed (a zero divisor, an overflow), or set
+// aside by rule (its commission already paid, an inconsistent invoice, a
+// pending source no phase's selection takes).
 struct FonteDeixada {
     std::string fonte;   // "NF 123"
     std::string motivo;  // "base de comissão zero"
@@ -30,10 +32,11 @@ struct ResumoRodada {
     std::chrono::system_clock::time_point inicio;
     std::chrono::system_clock::time_point fim;
     ModoRodada modo = ModoRodada::Residente;
-    std::string banco;                // the database location the run connected to
-    std::vector<ResumoFase> fases;    // in the order they ran
-    std::vector<std::string> avisos;  // the warnings shown, their exact texts
-    std::vector<FonteDeixada> deixadas;
-    std::optional<std::string> falha;  // the error text when the run failed
+    std::string banco;                    // the database location the run connected to
+    std::vector<ResumoFase> fases;        // in the order they ran
+    std::vector<std::string> avisos;      // the warnings shown, their exact texts
+    std::vector<FonteDeixada> deixadas;   // left as they were
+    std::vector<FonteDeixada> separadas;  // set aside
+    std::optional<std::string> falha;     // the error text when the run failed
     DesfechoRodada desfecho = DesfechoRodada::Ok;
 };

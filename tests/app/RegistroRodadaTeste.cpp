@@ -97,6 +97,7 @@ ResumoRodada RodadaComDeixadaEAviso()
     resumo.banco = R"(srvdados:D:\Sistema\Dados\BANCO "A".FDB)";
     resumo.fases = {{1, 7, 0, 0.5}, {5, 120, 340, 2.314}};
     resumo.deixadas = {{"NF 123", "base de comissão zero", kGrupoNotasVenda}};
+    resumo.separadas = {{"NF 124", "comissão já paga", kGrupoSeparadas}};
     resumo.avisos = {kAvisoNotas, "duas linhas\nno \"mesmo\" aviso\t\\"};
     return resumo;
 }
@@ -110,6 +111,7 @@ TEST(RegistroRodada, ResumoViraUmaLinhaPorEventoNaOrdemDaRodada)
     falhou.modo = ModoRodada::Residente;
     falhou.fases.resize(1);
     falhou.deixadas.clear();
+    falhou.separadas.clear();
     falhou.avisos.clear();
     falhou.falha = "Error reading data from the connection.";
     falhou.desfecho = DesfechoRodada::Falha;
@@ -121,13 +123,13 @@ TEST(RegistroRodada, ResumoViraUmaLinhaPorEventoNaOrdemDaRodada)
     const auto texto = LinhasDoArquivo(pasta.Caminho() + "/telmoraComissao2.log");
     std::vector<Linha> linhas;
     std::transform(texto.begin(), texto.end(), std::back_inserter(linhas), Interpretar);
-    ASSERT_EQ(linhas.size(), 11u);
+    ASSERT_EQ(linhas.size(), 12u);
 
     const std::string inicio = Local(kInicio), fim = Local(kInicio + 12'400ms);
     const std::vector<std::pair<std::string, std::string>> esperados = {
-        {"info", "inicio"},   {"info", "fase"},     {"info", "fase"}, {"warning", "deixada"},
-        {"warning", "aviso"}, {"warning", "aviso"}, {"info", "fim"},  {"info", "inicio"},
-        {"info", "fase"},     {"error", "falha"},   {"error", "fim"}};
+        {"info", "inicio"},      {"info", "fase"},     {"info", "fase"},     {"warning", "deixada"},
+        {"warning", "separada"}, {"warning", "aviso"}, {"warning", "aviso"}, {"warning", "fim"},
+        {"info", "inicio"},      {"info", "fase"},     {"error", "falha"},   {"error", "fim"}};
     for (std::size_t i = 0; i < linhas.size(); ++i) {
         SCOPED_TRACE(texto[i]);
         EXPECT_EQ(linhas[i].nivel, esperados[i].first);
@@ -140,16 +142,20 @@ TEST(RegistroRodada, ResumoViraUmaLinhaPorEventoNaOrdemDaRodada)
     EXPECT_EQ(linhas[1].campos, (Campos{{"numero", "1"}, {"fontes", "7"}, {"linhas", "0"}, {"segundos", "0.50"}}));
     EXPECT_EQ(linhas[2].campos, (Campos{{"numero", "5"}, {"fontes", "120"}, {"linhas", "340"}, {"segundos", "2.31"}}));
     EXPECT_EQ(linhas[3].campos, (Campos{{"fonte", "NF 123"}, {"motivo", "base de comissão zero"}}));
-    EXPECT_EQ(linhas[4].campos, (Campos{{"texto", kAvisoNotas}}));
-    EXPECT_EQ(linhas[5].campos, (Campos{{"texto", "duas linhas\nno \"mesmo\" aviso\t\\"}}));
-    EXPECT_EQ(linhas[6].campos, (Campos{{"segundos", "12.40"}, {"resultado", "ok"}}));
-    EXPECT_EQ(linhas[7].campos.at("modo"), "residente");
-    EXPECT_EQ(linhas[9].campos, (Campos{{"texto", "Error reading data from the connection."}}));
-    EXPECT_EQ(linhas[10].campos, (Campos{{"segundos", "12.40"}, {"resultado", "falha"}}));
+    EXPECT_EQ(linhas[4].campos, (Campos{{"fonte", "NF 124"}, {"motivo", "comissão já paga"}}));
+    EXPECT_EQ(linhas[5].campos, (Campos{{"texto", kAvisoNotas}}));
+    EXPECT_EQ(linhas[6].campos, (Campos{{"texto", "duas linhas\nno \"mesmo\" aviso\t\\"}}));
+    // A run that ended well but left sources says so, and how many.
+    EXPECT_EQ(linhas[7].campos,
+              (Campos{{"segundos", "12.40"}, {"deixadas", "1"}, {"separadas", "1"}, {"resultado", "ok"}}));
+    EXPECT_EQ(linhas[8].campos.at("modo"), "residente");
+    EXPECT_EQ(linhas[10].campos, (Campos{{"texto", "Error reading data from the connection."}}));
+    EXPECT_EQ(linhas[11].campos,
+              (Campos{{"segundos", "12.40"}, {"deixadas", "0"}, {"separadas", "0"}, {"resultado", "falha"}}));
 
     // The console prints the very lines the log holds.
     const auto console = LinhasRodada(RodadaComDeixadaEAviso());
-    EXPECT_EQ(console, std::vector<std::string>(texto.begin(), texto.begin() + 7));
+    EXPECT_EQ(console, std::vector<std::string>(texto.begin(), texto.begin() + 8));
 }
 
 TEST(RegistroRodada, RotacaoMantemPoucosArquivosComOsMaisNovosNoAtual)

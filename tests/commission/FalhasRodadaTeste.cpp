@@ -74,8 +74,11 @@ TEST(FalhasRodada, FonteQueNaoSeCalculaFicaComoEstavaEEAvisada)
     InserirMovimento(m.banco, 50, "'2'", "2", "2");
     m.modelo.Timer1.Enabled = m.modelo.Timer2.Enabled = true;
     const MensagemGravada aviso{
-        "Algumas Duplicatas não tiveram a comissão calculada: Duplicata NF2/1 (divisão por zero).", "Aviso do Sistema",
-        Icone::Aviso};
+        "Algumas Duplicatas não tiveram a comissão calculada:\n"
+        "  Duplicata NF2/1 (divisão por zero)\n"
+        "A lista completa, com 1 fonte, está no log da rodada: " +
+            m.instalacao.PastaDados() + "/telmoraComissao2.log",
+        "Aviso do Sistema", Icone::Aviso};
 
     for (int rodada = 1; rodada <= 2; ++rodada) {
         SCOPED_TRACE(rodada);
@@ -94,7 +97,8 @@ TEST(FalhasRodada, FonteQueNaoSeCalculaFicaComoEstavaEEAvisada)
 // and an old row; 3 whose items are all worth 0, so that phase 1's value
 // statement divides by zero in the database. Phase 1 leaves 2 and 3, and
 // phase 5 must not take them either: they keep their flag and old rows and
-// are named on every run, while 1 and 4 get their rows.
+// are named on every run, while 1 and 4 get their rows. Phase 6 leaves 3's
+// receivable pending too, and names it.
 TEST(FalhasRodada, NotaQueAFase1DeixaFicaPendenteEmTodaRodada)
 {
     ModeloTeste m;
@@ -117,14 +121,20 @@ TEST(FalhasRodada, NotaQueAFase1DeixaFicaPendenteEmTodaRodada)
                                   .percentual = "5"});
     }
     InserirMovimento(m.banco, 50, "'1'", "2");
+    InserirDuplicata(m.banco, {.id = 1, .nota = "3", .documento = "'NF3/1'"});
 
     for (int rodada = 1; rodada <= 2; ++rodada) {
         SCOPED_TRACE(rodada);
         Rodar(m);
         ASSERT_FALSE(m.tela.mensagens.empty());
         const std::string& aviso = m.tela.mensagens.front().texto;
-        EXPECT_EQ(aviso.rfind("Algumas NFs de venda não tiveram a comissão calculada: NF NF2 (", 0), 0u) << aviso;
-        EXPECT_NE(aviso.find(", NF NF3 (arithmetic exception"), std::string::npos) << aviso;
+        EXPECT_EQ(aviso.rfind("Algumas NFs de venda não tiveram a comissão calculada:\n  NF NF2 (", 0), 0u) << aviso;
+        EXPECT_NE(aviso.find("\n  NF NF3 (arithmetic exception"), std::string::npos) << aviso;
+        EXPECT_NE(aviso.find("Algumas fontes ficaram fora do cálculo:\n"
+                             "  Duplicata NF3/1 (a NF da duplicata não teve a comissão calculada)\n"),
+                  std::string::npos)
+            << aviso;
+        EXPECT_EQ(Contar(m.banco, "mov_financeiro where st_calc_comissao = 'S'"), 1);
         EXPECT_EQ(Contar(m.banco, "mov_nf_comercio where st_calc_comissao = 'S'"), 2);
         EXPECT_EQ(Contar(m.banco, "mov_nf_comercio where st_calc_comissao = 'S' and id_nf_comercio in (2, 3)"), 2);
         EXPECT_EQ(Movimentos(m.banco, "where id_nf_comercio = 2"), std::vector<std::string>{"99 null null 1"});

@@ -155,6 +155,13 @@ TEST_F(Recalculo, AvisosEmOrdemEDepoisAMensagemDeSucesso)
         {"Alguns Acertos de Comissão não tiveram a comissão atualizada pois já foram gerados pagamentos de "
          "comissão.",
          "Aviso do Sistema", Icone::Aviso},
+        {"Algumas fontes ficaram fora do cálculo:\n"
+         "  NF 10 (comissão já paga)\n"
+         "  Duplicata 10/1 (comissão já paga)\n"
+         "  Acerto 30 (comissão já paga)\n"
+         "A lista completa, com 3 fontes, está no log da rodada: " +
+             m.instalacao.PastaDados() + "/telmoraComissao2.log",
+         "Aviso do Sistema", Icone::Aviso},
         {"Processamento concluído com sucesso!", "Aviso do Sistema", Icone::Informacao},
     };
     EXPECT_EQ(m.tela.mensagens, esperadas);

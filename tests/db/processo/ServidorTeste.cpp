@@ -172,10 +172,11 @@ TEST(Servidor, NotaEmUsoPorOutroProgramaFicaParaAProximaRodada)
     janela.ExecutarTratado([&] { janela.BitBtn2Click(); });
 
     ASSERT_EQ(m.tela.mensagens.size(), 2u);
-    EXPECT_EQ(m.tela.mensagens[0],
-              (MensagemGravada{"Algumas NFs de venda não tiveram a comissão calculada: NF 123 (em uso por outro "
-                               "programa).",
-                               "Aviso do Sistema", Icone::Aviso}));
+    EXPECT_EQ(m.tela.mensagens[0], (MensagemGravada{"Algumas NFs de venda não tiveram a comissão calculada:\n"
+                                                    "  NF 123 (em uso por outro programa)\n"
+                                                    "A lista completa, com 1 fonte, está no log da rodada: " +
+                                                        m.instalacao.PastaDados() + "/telmoraComissao2.log",
+                                                    "Aviso do Sistema", Icone::Aviso}));
     EXPECT_TRUE(janela.Timer1.Enabled);
 
     edicao.Desfazer();
