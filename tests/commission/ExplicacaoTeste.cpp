@@ -236,3 +236,60 @@ TEST(Explicacao, JanelaMostraOQueOOperadorPediu)
     ASSERT_FALSE(m.tela.mensagens.empty());
     EXPECT_EQ(m.tela.mensagens.back().texto, "Nenhuma NF de número NF9 foi encontrada.");
 }
+
+// The operator explains in the window, then presses for the runs: whether the
+// explanation was shown, named no invoice or failed half-way, the monitor's
+// connection is as its runs expect it, and two runs on two pending invoices
+// each end well.
+TEST(Explicacao, RodadasDaJanelaDepoisDeUmaExplicacaoTerminamBem)
+{
+    struct Caso {
+        const char* nome;
+        const char* numero;
+        bool falha;         // a trigger refuses the explanation's commission row
+        const char* aviso;  // part of the message the explanation ends with; none when it shows its report
+        Icone icone;
+    };
+    const Caso casos[] = {
+        {"mostrada", "NF1", false, nullptr, Icone::Informacao},
+        {"nenhuma_nota", "NF9", false, "Nenhuma NF de número NF9 foi encontrada.", Icone::Aviso},
+        {"falha_no_meio", "NF1", true, "linha recusada", Icone::Erro},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ModeloTeste m;
+        NotaDoExemplo(m.banco);
+        InserirNota(m.banco, {.id = 2, .slots = {{"7", "5", "'S'", "40"}}});
+        InserirItem(m.banco, {.id = 2, .nota = 2, .unitario = "1000.00", .total = "1000.00", .percentual = "5"});
+        if (caso.falha) {
+            m.banco.Executar("create exception recusada 'linha recusada'");
+            m.banco.Executar(
+                "create trigger recusa_comissao for mov_comissao before insert as begin exception recusada; end");
+        }
+
+        m.modelo.ExplicarNotaClick(caso.numero);
+
+        if (caso.aviso) {
+            ASSERT_EQ(m.tela.mensagens.size(), 1u);
+            EXPECT_NE(m.tela.mensagens[0].texto.find(caso.aviso), std::string::npos) << m.tela.mensagens[0].texto;
+            EXPECT_EQ(m.tela.mensagens[0].icone, caso.icone);
+            EXPECT_TRUE(m.tela.relatorios.empty());
+        } else {
+            EXPECT_TRUE(m.tela.mensagens.empty());
+            EXPECT_EQ(m.tela.relatorios.size(), 1u);
+        }
+        if (caso.falha)
+            m.banco.Executar("drop trigger recusa_comissao");
+        m.modelo.edtHoraAtualizacao.Text = "7";
+        for (int rodada = 1; rodada <= 2; ++rodada) {
+            SCOPED_TRACE(rodada);
+            m.banco.Executar("update mov_nf_comercio set st_calc_comissao = 'S'");
+            m.tela.mensagens.clear();
+            m.modelo.BitBtn2Click();
+            EXPECT_EQ(m.tela.mensagens, (std::vector<MensagemGravada>{{"Processamento concluído com sucesso!",
+                                                                       "Aviso do Sistema", Icone::Informacao}}));
+            EXPECT_EQ(m.banco.Escalar("select count(*) from mov_nf_comercio where st_calc_comissao = 'S'").Inteiro(),
+                      0);
+        }
+    }
+}
