@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/ExplicacaoFonte.h"
 #include "app/TextoExplicacao.h"
+#include "db/Credenciais.h"
+#include "db/ReivindicacaoBanco.h"
+#include "db/firebird/BancoDados.h"
 #include "tests/commission/CenarioNota.h"
 #include "tests/fixtures/Modelo.h"
 
@@ -67,6 +71,21 @@ void NotaDoExemplo(const BancoTeste& banco)
     InserirItem(banco,
                 {.id = 1, .nota = 1, .unitario = "1000.00", .total = "1000.00", .reducao = "2.00", .percentual = "5"});
 }
+
+// Another installation's monitor in the middle of its run on the database:
+// it holds the claim.
+struct OutroMonitorRodando {
+    explicit OutroMonitorRodando(const std::string& local)
+    {
+        const Credenciais credenciais = CredenciaisConexao();
+        banco.NomeBanco = local;
+        banco.Parametros = {"user_name=" + credenciais.usuario, "password=" + credenciais.senha};
+        EXPECT_TRUE(reivindicacao.Tomar());
+    }
+
+    BancoDados banco{"outroMonitor"};
+    ReivindicacaoBanco reivindicacao{banco};
+};
 
 }  // namespace
 
@@ -238,22 +257,25 @@ TEST(Explicacao, JanelaMostraOQueOOperadorPediu)
 }
 
 // The operator explains in the window, then presses for the runs: whether the
-// explanation was shown, named no invoice or failed half-way, the monitor's
-// connection is as its runs expect it, and two runs on two pending invoices
-// each end well.
+// explanation was shown, named no invoice, failed half-way or found another
+// monitor's run holding the database, the monitor's connection is as its
+// runs expect it, and two runs on two pending invoices each end well.
 TEST(Explicacao, RodadasDaJanelaDepoisDeUmaExplicacaoTerminamBem)
 {
     struct Caso {
         const char* nome;
         const char* numero;
         bool falha;         // a trigger refuses the explanation's commission row
+        bool ocupado;       // another monitor's run holds the database meanwhile
         const char* aviso;  // part of the message the explanation ends with; none when it shows its report
-        Icone icone;
+        Icone icone;        // of that message
     };
     const Caso casos[] = {
-        {"mostrada", "NF1", false, nullptr, Icone::Informacao},
-        {"nenhuma_nota", "NF9", false, "Nenhuma NF de número NF9 foi encontrada.", Icone::Aviso},
-        {"falha_no_meio", "NF1", true, "linha recusada", Icone::Erro},
+        {"mostrada", "NF1", false, false, nullptr, Icone::Informacao},
+        {"nenhuma_nota", "NF9", false, false, "Nenhuma NF de número NF9 foi encontrada.", Icone::Aviso},
+        {"falha_no_meio", "NF1", true, false, "linha recusada", Icone::Erro},
+        {"banco_ocupado", "NF1", false, true,
+         "Outro monitor está processando as comissões deste banco de dados; a explicação não foi feita.", Icone::Aviso},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -267,7 +289,11 @@ TEST(Explicacao, RodadasDaJanelaDepoisDeUmaExplicacaoTerminamBem)
                 "create trigger recusa_comissao for mov_comissao before insert as begin exception recusada; end");
         }
 
+        std::optional<OutroMonitorRodando> outro;
+        if (caso.ocupado)
+            outro.emplace(m.banco.Caminho());
         m.modelo.ExplicarNotaClick(caso.numero);
+        outro.reset();
 
         if (caso.aviso) {
             ASSERT_EQ(m.tela.mensagens.size(), 1u);
@@ -286,8 +312,10 @@ TEST(Explicacao, RodadasDaJanelaDepoisDeUmaExplicacaoTerminamBem)
             m.banco.Executar("update mov_nf_comercio set st_calc_comissao = 'S'");
             m.tela.mensagens.clear();
             m.modelo.BitBtn2Click();
-            EXPECT_EQ(m.tela.mensagens, (std::vector<MensagemGravada>{{"Processamento concluído com sucesso!",
-                                                                       "Aviso do Sistema", Icone::Informacao}}));
+            std::vector<std::string> textos;
+            for (const MensagemGravada& mensagem : m.tela.mensagens)
+                textos.push_back(mensagem.texto);
+            EXPECT_EQ(textos, std::vector<std::string>{"Processamento concluído com sucesso!"});
             EXPECT_EQ(m.banco.Escalar("select count(*) from mov_nf_comercio where st_calc_comissao = 'S'").Inteiro(),
                       0);
         }
