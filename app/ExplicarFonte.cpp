@@ -1,11 +1,14 @@
 // An explanation of one source: asked on the command line (the program then
 // ends, as after a manual run) or for an invoice number typed in the window.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/TextoExplicacao.h"
 #include "app/UnPrincipal.h"
 #include "comum/Apresentacao.h"
+#include "db/ReivindicacaoBanco.h"
+#include "db/SessaoBanco.h"
 
 namespace {
 
@@ -22,22 +25,38 @@ std::string TextoNaoEncontrada(const PedidoExplicacao& pedido)
     return "";
 }
 
+// The phases of an explanation write, and take identifiers and locks, in a
+// transaction that is rolled back: they run on a connection of their own,
+// which leaves the monitor's as its next run expects it, and under the
+// database's claim, so that no run ever meets what they hold. Nothing when a
+// run holds the claim; the connection is gone before anything is shown.
+std::optional<std::vector<Explicacao>> ExplicarSobReivindicacao(const std::string& local, const Relogio& relogio,
+                                                                const PedidoExplicacao& pedido)
+{
+    SessaoBanco sessao;
+    sessao.Preparar(local);
+    ReivindicacaoBanco reivindicacao(*sessao.IBD_BancoDados);
+    if (!reivindicacao.Tomar())
+        return std::nullopt;
+    return Explicar(sessao, relogio, pedido);
+}
+
 }  // namespace
 
-// A failure is told and ends the program with the code of a failed run.
+// A failure is told and ends the program with the code of a failed run; a
+// run under way on the database, with the code of a busy database.
 void TfrmPrincipal::ExplicarFonte()
 {
-    bool explicada = false;
+    int codigo = kSaidaRodadaFalhou;
     try {
-        explicada = MostrarExplicacao(LerPedidoExplicacao(argumentos_));
+        codigo = MostrarExplicacao(LerPedidoExplicacao(argumentos_));
     } catch (const std::exception& erro) {
-        DesconectarBanco();
         Mensagem(erro.what(), kTituloAviso, Icone::Erro);
     }
-    if (explicada)
+    if (codigo == 0)
         EncerrarManual();
     else
-        EncerrarComFalha(kSaidaRodadaFalhou);
+        EncerrarComFalha(codigo);
 }
 
 void TfrmPrincipal::ExplicarNotaClick(const std::string& numero)
@@ -47,19 +66,21 @@ void TfrmPrincipal::ExplicarNotaClick(const std::string& numero)
         return;
     }
     ExecutarTratado([&] { MostrarExplicacao({PedidoExplicacao::Tipo::Nota, numero}); });
-    DesconectarBanco();
 }
 
-bool TfrmPrincipal::MostrarExplicacao(const PedidoExplicacao& pedido)
+int TfrmPrincipal::MostrarExplicacao(const PedidoExplicacao& pedido)
 {
-    ConectarBanco(LerCaminhoBanco());
-    const std::vector<Explicacao> explicacoes = Explicar(Sessao, RelogioAtual(), pedido);
-    DesconectarBanco();
-    if (explicacoes.empty()) {
-        Mensagem(TextoNaoEncontrada(pedido), kTituloAviso, Icone::Aviso);
-        return false;
+    const auto explicacoes = ExplicarSobReivindicacao(LerCaminhoBanco(), RelogioAtual(), pedido);
+    if (!explicacoes) {
+        Mensagem("Outro monitor está processando as comissões deste banco de dados; a explicação não foi feita.",
+                 kTituloAviso, Icone::Aviso);
+        return kSaidaBancoOcupado;
     }
-    Tela().MostrarRelatorio("Explicação: " + explicacoes.front().fonte,
-                            ExplicacaoEmJson ? JsonExplicacoes(explicacoes) : TextoExplicacoes(explicacoes));
-    return true;
+    if (explicacoes->empty()) {
+        Mensagem(TextoNaoEncontrada(pedido), kTituloAviso, Icone::Aviso);
+        return kSaidaRodadaFalhou;
+    }
+    Tela().MostrarRelatorio("Explicação: " + explicacoes->front().fonte,
+                            ExplicacaoEmJson ? JsonExplicacoes(*explicacoes) : TextoExplicacoes(*explicacoes));
+    return 0;
 }

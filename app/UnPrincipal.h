@@ -183,7 +183,10 @@ private:
     void ConcluirSimulacao();
     void EncerrarManual();
     void ExplicarFonte();
-    bool MostrarExplicacao(const PedidoExplicacao& pedido);
+    // The code the command line ends with: 0 when shown, that of a failed run
+    // when the request names no source, that of a busy database when a run
+    // holds it.
+    int MostrarExplicacao(const PedidoExplicacao& pedido);
 
     TelaObservada tela_;
     Servicos servicos_;

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/ExplicacaoFonte.h"
 #include "app/TextoExplicacao.h"
+#include "db/Credenciais.h"
+#include "db/ReivindicacaoBanco.h"
+#include "db/firebird/BancoDados.h"
 #include "tests/commission/CenarioNota.h"
 #include "tests/fixtures/Modelo.h"
 
@@ -67,6 +71,21 @@ void NotaDoExemplo(const BancoTeste& banco)
     InserirItem(banco,
                 {.id = 1, .nota = 1, .unitario = "1000.00", .total = "1000.00", .reducao = "2.00", .percentual = "5"});
 }
+
+// Another installation's monitor in the middle of its run on the database:
+// it holds the claim.
+struct OutroMonitorRodando {
+    explicit OutroMonitorRodando(const std::string& local)
+    {
+        const Credenciais credenciais = CredenciaisConexao();
+        banco.NomeBanco = local;
+        banco.Parametros = {"user_name=" + credenciais.usuario, "password=" + credenciais.senha};
+        EXPECT_TRUE(reivindicacao.Tomar());
+    }
+
+    BancoDados banco{"outroMonitor"};
+    ReivindicacaoBanco reivindicacao{banco};
+};
 
 }  // namespace
 
@@ -235,4 +254,70 @@ TEST(Explicacao, JanelaMostraOQueOOperadorPediu)
     EXPECT_EQ(m.tela.relatorios[0].rfind("NF NF1\n", 0), 0u) << m.tela.relatorios[0];
     ASSERT_FALSE(m.tela.mensagens.empty());
     EXPECT_EQ(m.tela.mensagens.back().texto, "Nenhuma NF de número NF9 foi encontrada.");
+}
+
+// The operator explains in the window, then presses for the runs: whether the
+// explanation was shown, named no invoice, failed half-way or found another
+// monitor's run holding the database, the monitor's connection is as its
+// runs expect it, and two runs on two pending invoices each end well.
+TEST(Explicacao, RodadasDaJanelaDepoisDeUmaExplicacaoTerminamBem)
+{
+    struct Caso {
+        const char* nome;
+        const char* numero;
+        bool falha;         // a trigger refuses the explanation's commission row
+        bool ocupado;       // another monitor's run holds the database meanwhile
+        const char* aviso;  // part of the message the explanation ends with; none when it shows its report
+        Icone icone;        // of that message
+    };
+    const Caso casos[] = {
+        {"mostrada", "NF1", false, false, nullptr, Icone::Informacao},
+        {"nenhuma_nota", "NF9", false, false, "Nenhuma NF de número NF9 foi encontrada.", Icone::Aviso},
+        {"falha_no_meio", "NF1", true, false, "linha recusada", Icone::Erro},
+        {"banco_ocupado", "NF1", false, true,
+         "Outro monitor está processando as comissões deste banco de dados; a explicação não foi feita.", Icone::Aviso},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ModeloTeste m;
+        NotaDoExemplo(m.banco);
+        InserirNota(m.banco, {.id = 2, .slots = {{"7", "5", "'S'", "40"}}});
+        InserirItem(m.banco, {.id = 2, .nota = 2, .unitario = "1000.00", .total = "1000.00", .percentual = "5"});
+        if (caso.falha) {
+            m.banco.Executar("create exception recusada 'linha recusada'");
+            m.banco.Executar(
+                "create trigger recusa_comissao for mov_comissao before insert as begin exception recusada; end");
+        }
+
+        std::optional<OutroMonitorRodando> outro;
+        if (caso.ocupado)
+            outro.emplace(m.banco.Caminho());
+        m.modelo.ExplicarNotaClick(caso.numero);
+        outro.reset();
+
+        if (caso.aviso) {
+            ASSERT_EQ(m.tela.mensagens.size(), 1u);
+            EXPECT_NE(m.tela.mensagens[0].texto.find(caso.aviso), std::string::npos) << m.tela.mensagens[0].texto;
+            EXPECT_EQ(m.tela.mensagens[0].icone, caso.icone);
+            EXPECT_TRUE(m.tela.relatorios.empty());
+        } else {
+            EXPECT_TRUE(m.tela.mensagens.empty());
+            EXPECT_EQ(m.tela.relatorios.size(), 1u);
+        }
+        if (caso.falha)
+            m.banco.Executar("drop trigger recusa_comissao");
+        m.modelo.edtHoraAtualizacao.Text = "7";
+        for (int rodada = 1; rodada <= 2; ++rodada) {
+            SCOPED_TRACE(rodada);
+            m.banco.Executar("update mov_nf_comercio set st_calc_comissao = 'S'");
+            m.tela.mensagens.clear();
+            m.modelo.BitBtn2Click();
+            std::vector<std::string> textos;
+            for (const MensagemGravada& mensagem : m.tela.mensagens)
+                textos.push_back(mensagem.texto);
+            EXPECT_EQ(textos, std::vector<std::string>{"Processamento concluído com sucesso!"});
+            EXPECT_EQ(m.banco.Escalar("select count(*) from mov_nf_comercio where st_calc_comissao = 'S'").Inteiro(),
+                      0);
+        }
+    }
 }
