@@ -315,9 +315,9 @@ void TfrmPrincipal::RecalculoComissao()
         EncerrarManual();
 }
 
-// A manual run's program ends here, with code 0.
+// A manual run's program ends here, with code 0, whatever its file name.
 void TfrmPrincipal::EncerrarManual()
 {
     DesconectarBanco();
-    FinalizarProcessoPorNome(kPrograma);
+    ServicosAtuais().encerrarProprio(0);
 }

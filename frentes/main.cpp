@@ -47,13 +47,22 @@ std::string HostSite()
 // folder); the file that really runs is kept apart.
 Servicos ServicosReais(const std::optional<std::string>& instalacao)
 {
-    Servicos servicos{kRelogio,   NomeCompletoPrograma(),     FinalizarProcesso,      EncerrarProcessoImediatamente,
-                      HostSite(), LacoEventos::EsperarParado, SinalFechamentoPendente};
+    Servicos servicos{kRelogio,
+                      NomeCompletoPrograma(),
+                      {},
+                      EncerrarProcessoImediatamente,
+                      HostSite(),
+                      LacoEventos::EsperarParado,
+                      SinalFechamentoPendente};
     if (instalacao) {
         const std::filesystem::path nome = std::filesystem::path(servicos.programa).filename();
         servicos.executavel = std::move(servicos.programa);
         servicos.programa = (std::filesystem::absolute(*instalacao) / "Bin" / nome).lexically_normal().string();
     }
+    // Only the suite's programs of the installation this monitor serves.
+    servicos.finalizarProcesso = [pasta = PastaInstalacao(servicos.programa)](const std::string& nome) {
+        FinalizarProcesso(nome, pasta);
+    };
     return servicos;
 }
 
