@@ -102,6 +102,11 @@ int main(int argc, char* argv[])
     case LinhaComando::Acao::Monitorar:
         break;
     }
+    // Said plainly before any ini or connection would fail on it.
+    if (linha.instalacao && !std::filesystem::is_directory(*linha.instalacao)) {
+        std::cerr << "A pasta da instalação " << *linha.instalacao << " não existe.\n";
+        return TfrmPrincipal::kSaidaNaoIniciou;
+    }
     Servicos servicos = ServicosReais(linha.instalacao);
 #if TELMORA_GUI
     if (!EscolherConsole(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
