@@ -4,6 +4,7 @@
 // (the console program, TELMORA_GUI=0, has only the console); the window
 // model's start-up sequence runs to its end, the tray icon appears, and the
 // event loop runs unless a start-up step asked the program to end.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -26,6 +27,7 @@
 #include "frentes/qt/JanelaPrincipal.h"
 #endif
 #include "comum/Relogio.h"
+#include "db/firebird/Cliente.h"
 #include "plataforma/Processos.h"
 #include "plataforma/SaidaErro.h"
 #include "plataforma/SinaisFechamento.h"
@@ -64,6 +66,15 @@ Servicos ServicosReais(const std::optional<std::string>& instalacao)
         FinalizarProcesso(nome, pasta);
     };
     return servicos;
+}
+
+// The model, and with it every attachment, is gone: the engine is shut down
+// within a bound, and a shutdown that hangs does not keep the program alive.
+int Terminar(int codigo)
+{
+    if (!fb::EncerrarMotor(std::chrono::seconds(10)))
+        EncerrarProcessoImediatamente(codigo);
+    return codigo;
 }
 
 template <class Frente>
@@ -113,10 +124,10 @@ int main(int argc, char* argv[])
                          std::cerr)) {
         QApplication aplicacao(argc, argv);
         JanelaPrincipal frente(servicos.esperarAviso);
-        return Monitorar(frente, std::move(servicos), linha);
+        return Terminar(Monitorar(frente, std::move(servicos), linha));
     }
 #endif
     QCoreApplication aplicacao(argc, argv);
     ApresentacaoConsole frente(std::cerr, servicos.esperarAviso, {SaidaErroNoTerminal(), SaidaErroNoDiario()});
-    return Monitorar(frente, std::move(servicos), linha);
+    return Terminar(Monitorar(frente, std::move(servicos), linha));
 }
