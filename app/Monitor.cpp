@@ -22,7 +22,8 @@ bool TfrmPrincipal::ConexaoLiberada()
 }
 
 // Ends at once: no close handler runs, a run in progress keeps what it
-// committed, and the monitor flag is left as it is.
+// committed, and the monitor flag is left as it is. The own process ends
+// whatever its file name, never another monitor that bears the name.
 void TfrmPrincipal::Timer2Timer()
 {
     if (ConexaoLiberada())
@@ -30,5 +31,5 @@ void TfrmPrincipal::Timer2Timer()
     ApagarArquivoTrava(ServicosAtuais().programa, PastaDadosServidor());
     if (!ModoManual())
         RegistrarFimMonitor("desconexao");
-    FinalizarProcessoPorNome(kPrograma);
+    ServicosAtuais().encerrarProprio(0);
 }

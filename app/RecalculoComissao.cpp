@@ -139,8 +139,10 @@ void TfrmPrincipal::TratarInterrupcao()
         codigoSaida_ = kSaidaInterrompida;
 }
 
-// Another installation's monitor running on the same database: this one
-// touches nothing; a manual run ends, a resident one waits for its next tick.
+// Another installation's monitor running on the same database, or another
+// program's transaction on the parameter rows (both hold the same lock, so
+// the text names both): this one touches nothing; a manual run ends, a
+// resident one waits for its next tick.
 bool TfrmPrincipal::ReivindicarBanco()
 {
     reivindicacao_.emplace(*Sessao.IBD_BancoDados);
@@ -148,8 +150,8 @@ bool TfrmPrincipal::ReivindicarBanco()
         return true;
     reivindicacao_.reset();
     const std::string texto =
-        "Outro monitor está processando as comissões deste banco de dados; esta rodada não "
-        "foi feita.";
+        "A linha de parâmetros deste banco de dados (tab_parametro) está em uso por outro monitor ou programa; "
+        "esta rodada não foi feita.";
     Registrar(EventoAviso(texto, std::chrono::system_clock::now()));
     Mensagem(texto, kTituloAviso, Icone::Aviso);
     if (ModoManual()) {
@@ -300,9 +302,9 @@ void TfrmPrincipal::RecalculoComissao()
         EncerrarManual();
 }
 
-// A manual run's program ends here, with code 0.
+// A manual run's program ends here, with code 0, whatever its file name.
 void TfrmPrincipal::EncerrarManual()
 {
     DesconectarBanco();
-    FinalizarProcessoPorNome(kPrograma);
+    ServicosAtuais().encerrarProprio(0);
 }

@@ -69,10 +69,16 @@ void TfrmPrincipal::FormCreate()
         if (trava == SituacaoTrava::Retomada)
             Registrar(EventoTravaRetomada(servicos_.programa, std::chrono::system_clock::now()));
         // A closing signal during the check: the event loop closes the program in order.
-        const AmbienteAtualizacao ambiente{servicos_.programa, servicos_.hostSite, servicos_.encerrarProprio,
-                                           servicos_.sinalFechamentoPendente};
-        // Mode 1 compares and hands over; the packaged program's updates are the package manager's.
-        const int modo = servicos_.executavel.empty() ? 1 : 0;
+        // Mode 1 compares and hands over; the packaged program's updates are
+        // the package manager's, and the suite's updater is its workstations'.
+        const bool pacote = !servicos_.executavel.empty();
+        const int modo = pacote ? 0 : 1;
+        AmbienteAtualizacao ambiente{servicos_.programa, servicos_.hostSite, servicos_.encerrarProprio,
+                                     servicos_.sinalFechamentoPendente};
+        if (pacote)
+            ambiente.avisarSemEncerrar = [this](const std::string& texto) {
+                Registrar(EventoAviso(texto, std::chrono::system_clock::now()));
+            };
         // A simulation or an explanation writes nothing: neither an update
         // nor the run's indexes.
         if (!ModoSimulacao() && !ModoExplicacao()) {

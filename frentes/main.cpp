@@ -4,6 +4,7 @@
 // (the console program, TELMORA_GUI=0, has only the console); the window
 // model's start-up sequence runs to its end, the tray icon appears, and the
 // event loop runs unless a start-up step asked the program to end.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -26,6 +27,7 @@
 #include "frentes/qt/JanelaPrincipal.h"
 #endif
 #include "comum/Relogio.h"
+#include "db/firebird/Cliente.h"
 #include "plataforma/Processos.h"
 #include "plataforma/SaidaErro.h"
 #include "plataforma/SinaisFechamento.h"
@@ -47,14 +49,32 @@ std::string HostSite()
 // folder); the file that really runs is kept apart.
 Servicos ServicosReais(const std::optional<std::string>& instalacao)
 {
-    Servicos servicos{kRelogio,   NomeCompletoPrograma(),     FinalizarProcesso,      EncerrarProcessoImediatamente,
-                      HostSite(), LacoEventos::EsperarParado, SinalFechamentoPendente};
+    Servicos servicos{kRelogio,
+                      NomeCompletoPrograma(),
+                      {},
+                      EncerrarProcessoImediatamente,
+                      HostSite(),
+                      LacoEventos::EsperarParado,
+                      SinalFechamentoPendente};
     if (instalacao) {
         const std::filesystem::path nome = std::filesystem::path(servicos.programa).filename();
         servicos.executavel = std::move(servicos.programa);
         servicos.programa = (std::filesystem::absolute(*instalacao) / "Bin" / nome).lexically_normal().string();
     }
+    // Only the suite's programs of the installation this monitor serves.
+    servicos.finalizarProcesso = [pasta = PastaInstalacao(servicos.programa)](const std::string& nome) {
+        FinalizarProcesso(nome, pasta);
+    };
     return servicos;
+}
+
+// The model, and with it every attachment, is gone: the engine is shut down
+// within a bound, and a shutdown that hangs does not keep the program alive.
+int Terminar(int codigo)
+{
+    if (!fb::EncerrarMotor(std::chrono::seconds(10)))
+        EncerrarProcessoImediatamente(codigo);
+    return codigo;
 }
 
 template <class Frente>
@@ -93,16 +113,21 @@ int main(int argc, char* argv[])
     case LinhaComando::Acao::Monitorar:
         break;
     }
+    // Said plainly before any ini or connection would fail on it.
+    if (linha.instalacao && !std::filesystem::is_directory(*linha.instalacao)) {
+        std::cerr << "A pasta da instalação " << *linha.instalacao << " não existe.\n";
+        return TfrmPrincipal::kSaidaNaoIniciou;
+    }
     Servicos servicos = ServicosReais(linha.instalacao);
 #if TELMORA_GUI
     if (!EscolherConsole(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                          std::cerr)) {
         QApplication aplicacao(argc, argv);
         JanelaPrincipal frente(servicos.esperarAviso);
-        return Monitorar(frente, std::move(servicos), linha);
+        return Terminar(Monitorar(frente, std::move(servicos), linha));
     }
 #endif
     QCoreApplication aplicacao(argc, argv);
     ApresentacaoConsole frente(std::cerr, servicos.esperarAviso, {SaidaErroNoTerminal(), SaidaErroNoDiario()});
-    return Monitorar(frente, std::move(servicos), linha);
+    return Terminar(Monitorar(frente, std::move(servicos), linha));
 }

@@ -8,12 +8,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,16 +54,38 @@ std::vector<pid_t> ProcessosEmOrdem()
     return pids;
 }
 
-// File name of the executable behind a /proc/.../exe link; empty for kernel
-// threads, zombies and processes of other users whose executable may not be read.
-std::string NomeExecutavel(const std::string& linkExecutavel)
+// Full file name of the executable behind a /proc/.../exe link; empty for
+// kernel threads, zombies and processes of other users whose executable may
+// not be read.
+std::string ExecutavelDe(const std::string& linkExecutavel)
 {
     static const std::string kApagado = " (deleted)";
     std::string executavel = Destino(linkExecutavel);
-    if (executavel.size() > kApagado.size() &&
-        executavel.compare(executavel.size() - kApagado.size(), kApagado.size(), kApagado) == 0)
+    if (executavel.ends_with(kApagado))
         executavel.resize(executavel.size() - kApagado.size());
-    return NomeArquivo(executavel);
+    return executavel;
+}
+
+std::string NomeExecutavel(const std::string& linkExecutavel)
+{
+    return NomeArquivo(ExecutavelDe(linkExecutavel));
+}
+
+// As root every process could be signalled: the owner of its /proc entry
+// (its effective user) must be this process's.
+bool DoMesmoUsuario(const std::string& pastaProcesso)
+{
+    struct stat dados {};
+    return ::stat(pastaProcesso.c_str(), &dados) == 0 && dados.st_uid == ::geteuid();
+}
+
+// The folder with its links resolved and a trailing separator.
+std::string PastaCanonica(const std::string& pasta)
+{
+    std::error_code erro;
+    const std::filesystem::path canonica = std::filesystem::weakly_canonical(pasta, erro);
+    const std::string texto = erro ? pasta : canonica.string();
+    return texto.ends_with(kSeparador) ? texto : texto + kSeparador;
 }
 
 class Tubo {
@@ -134,19 +159,30 @@ bool ExecFalhou(int leitura)
 
 }  // namespace
 
-void FinalizarProcesso(const std::string& nomeExecutavel)
+void FinalizarProcesso(const std::string& nomeExecutavel, const std::string& pastaInstalacao)
 {
     const std::string procurado = Minusculas(nomeExecutavel);
     // Another installation's monitor on this machine has the same file name:
     // the own name ends this process and never looks for another.
     if (procurado == Minusculas(NomeExecutavel("/proc/self/exe")))
         EncerrarProcessoImediatamente(0);
+    if (pastaInstalacao.empty())
+        return;
+    // The executables' links are resolved, so the folder is too.
+    const std::string pasta = PastaCanonica(pastaInstalacao);
     for (const pid_t pid : ProcessosEmOrdem()) {
-        // One that may not be signalled (another user's) is passed over.
-        if (Minusculas(NomeExecutavel("/proc/" + std::to_string(pid) + "/exe")) == procurado &&
-            ::kill(pid, SIGKILL) == 0)
+        const std::string processo = "/proc/" + std::to_string(pid);
+        const std::string executavel = ExecutavelDe(processo + "/exe");
+        if (Minusculas(NomeArquivo(executavel)) == procurado && executavel.starts_with(pasta) &&
+            DoMesmoUsuario(processo) && ::kill(pid, SIGKILL) == 0)
             return;
     }
+}
+
+std::string PastaInstalacao(const std::string& programa)
+{
+    const std::string pastaPrograma = PastaSemSeparador(programa);
+    return PastaComSeparador(pastaPrograma);
 }
 
 bool IniciarProgramaDesacoplado(const std::string& programa, const std::vector<std::string>& argumentos)
@@ -184,10 +220,6 @@ void EncerrarProcessoImediatamente(int codigo)
     std::fflush(nullptr);
     std::_Exit(codigo);
 }
-
-namespace {
-
-}  // namespace
 
 std::string NomeCompletoPrograma()
 {

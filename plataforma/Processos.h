@@ -7,9 +7,16 @@
 // With the program's own executable file name (case-insensitive), ends the
 // own process at once with exit code 0 and touches no other process of that
 // name. Any other name: kills the first process, in ascending id order, whose
-// executable file name (from /proc/PID/exe) equals it case-insensitively.
-// Reports nothing.
-void FinalizarProcesso(const std::string& nomeExecutavel);
+// executable file name (from /proc/PID/exe) equals it case-insensitively,
+// that runs as this process's user and whose executable lies under
+// pastaInstalacao; other installations' and users' programs are never
+// reached, and an empty folder reaches none. Reports nothing.
+void FinalizarProcesso(const std::string& nomeExecutavel, const std::string& pastaInstalacao);
+
+// The installation a program file belongs to: the folder above its own
+// (".../Instalacao/Bin/programa" gives ".../Instalacao/"), empty when the
+// file has no such folder.
+std::string PastaInstalacao(const std::string& programa);
 
 // Starts the program with these arguments, detached, without waiting.
 // Returns false when it could not be started.

@@ -46,10 +46,15 @@ void BaixarAtualizador(Apresentacao& tela, const CaminhosAtualizacao& caminhos, 
         TornarExecutavel(atualizador);
         return;
     }
-    tela.Mensagem(
+    const std::string falha =
         "Não foi possível baixar o aplicativo para atualização inicial do seu sistema. Tente novamente mais "
-        "tarde ou entre em contato com o suporte técnico da telmora.",
-        kTitulo, Icone::Nenhum);
+        "tarde ou entre em contato com o suporte técnico da telmora.";
+    if (ambiente.avisarSemEncerrar) {
+        ApagarArquivo(destino);
+        ambiente.avisarSemEncerrar(falha);
+        return;
+    }
+    tela.Mensagem(falha, kTitulo, Icone::Nenhum);
     ApagarArquivo(destino);
     tela.EncerrarAplicacao();
 }

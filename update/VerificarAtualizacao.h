@@ -4,8 +4,8 @@
 // upkeep, and hands over to the updater when the program's copy in the
 // update folder differs in modification time from the running program.
 // Problems are told to the operator and end in a request to end the
-// application; errors of the schema upkeep and of creating the download
-// file are not caught here.
+// application (a failed download under the package only warns); errors of
+// the schema upkeep and of creating the download file are not caught here.
 #include <functional>
 #include <string>
 
@@ -19,6 +19,11 @@ struct AmbienteAtualizacao {
     std::string hostSite;                       // host name of the maker's web site
     std::function<void(int)> encerrarProcesso;  // ends the own process at once with this exit code
     std::function<bool()> fimPedido;            // a request to end the program (a signal) has arrived
+    // Set for the packaged program on a server, where the suite's updater is
+    // its workstations' business: an updater that cannot be fetched is told
+    // here (the run log) and the start-up goes on, instead of the operator's
+    // message and the end.
+    std::function<void(const std::string&)> avisarSemEncerrar{};
 };
 
 // Only mode 1 compares and hands over; other modes stop after the schema

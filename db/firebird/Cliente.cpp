@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <clocale>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 
+#include <ibase.h>
 #include <langinfo.h>
 
 namespace fb {
@@ -38,6 +45,41 @@ Firebird::IMaster* Mestre()
 Firebird::IUtil* Util()
 {
     return Mestre()->getUtilInterface();
+}
+
+bool EncerrarMotor(std::chrono::milliseconds limite)
+{
+    // The engine's own time-out does not cover every thread it joins: the
+    // wait is bounded here, and a shutdown that outlives it is left behind
+    // with the process.
+    struct Estado {
+        std::mutex trava;
+        std::condition_variable fim;
+        std::optional<bool> encerrou;
+    };
+    const auto estado = std::make_shared<Estado>();
+    std::thread([estado, limite] {
+        bool encerrou = true;
+        try {
+            Firebird::IProvider* despachante = Mestre()->getDispatcher();
+            const struct Liberacao {
+                Firebird::IProvider* p;
+                ~Liberacao() { p->release(); }
+            } liberacao{despachante};
+            Chamar([&](Firebird::ThrowStatusWrapper* status) {
+                despachante->shutdown(status, static_cast<unsigned>(limite.count()), fb_shutrsn_app_stopped);
+            });
+        } catch (const std::exception&) {
+            encerrou = false;
+        }
+        const std::lock_guard<std::mutex> guarda(estado->trava);
+        estado->encerrou = encerrou;
+        estado->fim.notify_one();
+    }).detach();
+    std::unique_lock<std::mutex> guarda(estado->trava);
+    // A second beyond the engine's own bound, for the threads it joins after it.
+    estado->fim.wait_for(guarda, limite + std::chrono::seconds(1), [&] { return estado->encerrou.has_value(); });
+    return estado->encerrou.value_or(false);
 }
 
 std::string TextoDoStatus(Firebird::IStatus* status)

@@ -4,6 +4,7 @@
 // ErroBanco with the library's full message text.
 #include <firebird/Interface.h>
 
+#include <chrono>
 #include <utility>
 
 #include "comum/DataHora.h"
@@ -20,6 +21,13 @@ ISC_TIMESTAMP ParaTimestampFirebird(const DataHora& data);
 
 Firebird::IMaster* Mestre();
 Firebird::IUtil* Util();
+
+// Shuts the client and the embedded engine down, once every attachment is
+// released, waiting at most `limite`. The library's own exit handler would
+// otherwise do it without a bound, and an engine thread left waiting there
+// hangs the process at its end. False when the shutdown failed or did not
+// finish in time: the process must then end without its exit handlers.
+bool EncerrarMotor(std::chrono::milliseconds limite);
 
 // Text of a status vector, as the client library formats it.
 std::string TextoDoStatus(Firebird::IStatus* status);

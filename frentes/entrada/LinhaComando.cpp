@@ -38,7 +38,7 @@ const char* const kUso =
     "  2   o programa não pôde iniciar\n"
     "  3   a rodada foi interrompida por um pedido de término\n"
     "  4   outro monitor está rodando neste banco; nada foi feito\n"
-    "  64  opção desconhecida ou sem valor\n";
+    "  64  opção ou palavra desconhecida, opção sem valor ou palavra a mais\n";
 
 std::vector<std::string> Textos(const QStringList& lista)
 {
@@ -72,17 +72,32 @@ bool Numero(const std::string& texto)
            std::all_of(texto.begin(), texto.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
-// The commands' words and options that belong to one command only.
-std::string MotivoComandoInvalido(const LinhaComando& lida)
+// A word as the one line of an error shows it: control characters as "?",
+// and a long word cut at a character's start.
+std::string PalavraMostrada(const std::string& palavra)
 {
-    const std::vector<std::string>& palavras = lida.argumentos;
-    const std::string comando = palavras.empty() ? "" : Minusculo(palavras.front());
-    if (!lida.csv.empty() && comando != "simular")
-        return "A opção --csv só vale com simular.";
-    if (lida.json && comando != "explicar")
-        return "A opção --json só vale com explicar.";
-    if (comando != "explicar")
-        return "";
+    constexpr std::size_t kMaximo = 40;
+    std::string mostrada;
+    for (const char c : palavra)
+        mostrada += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    if (mostrada.size() <= kMaximo)
+        return mostrada;
+    std::size_t corte = kMaximo;
+    while (corte > 0 && (static_cast<unsigned char>(mostrada[corte]) & 0xC0) == 0x80)
+        --corte;
+    return mostrada.substr(0, corte) + "…";
+}
+
+// The words after a command word: empty when they are right, else why not.
+using MotivoPalavras = std::string (*)(const std::vector<std::string>& palavras);
+
+std::string SemOutrasPalavras(const std::vector<std::string>& palavras)
+{
+    return palavras.size() > 1 ? "Palavra a mais: " + PalavraMostrada(palavras[1]) : "";
+}
+
+std::string MotivoExplicar(const std::vector<std::string>& palavras)
+{
     const std::string tipo = palavras.size() > 1 ? Minusculo(palavras[1]) : "";
     if (palavras.size() != 3 || (tipo != "nf" && tipo != "duplicata" && tipo != "acerto"))
         return "Use explicar NF <número>, explicar duplicata <id> ou explicar acerto <id>.";
@@ -90,6 +105,60 @@ std::string MotivoComandoInvalido(const LinhaComando& lida)
     if (tipo != "nf" && !Numero(palavras[2]))
         return "O identificador a explicar deve ser um inteiro positivo: " + palavras[2];
     return "";
+}
+
+// The program's command words (any letter case), the options that belong
+// to them alone, and the check of the words that follow. Without a word the
+// program is the resident monitor.
+struct Comando {
+    const char* palavra;  // lower case
+    std::vector<std::string> opcoes;
+    MotivoPalavras motivo;
+};
+
+const std::vector<Comando>& Comandos()
+{
+    static const std::vector<Comando> comandos = {
+        {"manual", {}, SemOutrasPalavras},
+        {"simular", {"csv"}, SemOutrasPalavras},
+        {"explicar", {"json"}, MotivoExplicar},
+    };
+    return comandos;
+}
+
+// "A opção --json só vale com explicar." when the option belongs to commands
+// other than this one; empty when it is free or this command's.
+std::string MotivoOpcao(const std::string& opcao, const Comando* comando)
+{
+    std::string donos;
+    for (const Comando& outro : Comandos()) {
+        if (std::find(outro.opcoes.begin(), outro.opcoes.end(), opcao) == outro.opcoes.end())
+            continue;
+        if (&outro == comando)
+            return "";
+        donos += (donos.empty() ? "" : " ou ") + std::string(outro.palavra);
+    }
+    return donos.empty() ? "" : "A opção --" + opcao + " só vale com " + donos + ".";
+}
+
+std::string MotivoComandoInvalido(const std::vector<std::string>& palavras, const QStringList& opcoesDadas)
+{
+    const Comando* comando = nullptr;
+    if (!palavras.empty()) {
+        const std::string palavra = Minusculo(palavras.front());
+        const auto& comandos = Comandos();
+        const auto achado = std::find_if(comandos.begin(), comandos.end(),
+                                         [&palavra](const Comando& c) { return palavra == c.palavra; });
+        if (achado == comandos.end())
+            return "Palavra desconhecida: " + PalavraMostrada(palavras.front());
+        comando = &*achado;
+    }
+    for (const QString& opcao : opcoesDadas) {
+        const std::string motivo = MotivoOpcao(opcao.toStdString(), comando);
+        if (!motivo.empty())
+            return motivo;
+    }
+    return comando != nullptr ? comando->motivo(palavras) : "";
 }
 
 }  // namespace
@@ -123,7 +192,7 @@ LinhaComando LerLinhaComando(const std::vector<std::string>& linha)
     lida.csv = leitor.value(csv).toStdString();
     lida.json = leitor.isSet(json);
     if (lida.acao == LinhaComando::Acao::Monitorar) {
-        lida.erro = MotivoComandoInvalido(lida);
+        lida.erro = MotivoComandoInvalido(lida.argumentos, leitor.optionNames());
         if (!lida.erro.empty())
             lida.acao = LinhaComando::Acao::UsoInvalido;
     }

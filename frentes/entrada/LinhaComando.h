@@ -7,7 +7,7 @@
 #include <vector>
 
 // Exit codes of an end the command line decides.
-constexpr int kSaidaUsoInvalido = 64;  // an unknown option or a missing value
+constexpr int kSaidaUsoInvalido = 64;  // an unknown option or word, a missing value, a word too many
 
 struct LinhaComando {
     enum class Acao { Monitorar, MostrarAjuda, MostrarVersao, UsoInvalido };

@@ -120,7 +120,8 @@ TEST(Timer2Timer, PedidoApagaATravaEFinalizaOMonitor)
     m.GravarConectado("DESCONECTAR\r\n");
     m.modelo.Timer2Timer();
     EXPECT_FALSE(fs::exists(m.Trava()));
-    EXPECT_EQ(m.finalizador.nomes, std::vector<std::string>{"telmoraComissao2.exe"});
+    EXPECT_EQ(m.finalizador.codigos, std::vector<int>{0});
+    EXPECT_TRUE(m.finalizador.nomes.empty());
     // The request file is the suite's: the monitor leaves it as it was.
     EXPECT_TRUE(fs::exists(m.Conectado()));
     EXPECT_TRUE(m.tela.mensagens.empty());
@@ -133,7 +134,7 @@ TEST(Timer2Timer, SemPedidoNadaAcontece)
     m.GravarConectado("desconectar\r\n");
     m.modelo.Timer2Timer();
     EXPECT_TRUE(fs::exists(m.Trava()));
-    EXPECT_TRUE(m.finalizador.nomes.empty());
+    EXPECT_TRUE(m.finalizador.codigos.empty());
 }
 
 TEST(Timer2Timer, ArquivoIlegivelNaoFinaliza)
@@ -143,6 +144,6 @@ TEST(Timer2Timer, ArquivoIlegivelNaoFinaliza)
     m.ConectadoIlegivel();
     m.modelo.Timer2Timer();
     EXPECT_TRUE(fs::exists(m.Trava()));
-    EXPECT_TRUE(m.finalizador.nomes.empty());
+    EXPECT_TRUE(m.finalizador.codigos.empty());
     EXPECT_EQ(m.tela.mensagens, std::vector<MensagemGravada>{kFalhaLeitura});
 }

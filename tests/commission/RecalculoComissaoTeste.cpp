@@ -221,6 +221,7 @@ TEST_F(Recalculo, FalhaNoMeioDaRodada)
         const std::vector<MensagemGravada> esperadas = {{caso.texto, "Aviso do Sistema", Icone::Erro}};
         EXPECT_EQ(local.tela.mensagens, esperadas);
         EXPECT_TRUE(local.finalizador.nomes.empty());
+        EXPECT_TRUE(local.finalizador.codigos.empty());
         EXPECT_EQ(local.tela.pedidosEncerrar, caso.encerra ? 1 : 0);
         EXPECT_EQ(local.modelo.CodigoSaida(), caso.encerra ? 1 : 0);
         EXPECT_EQ(local.banco.Escalar("select ST_MONITOR_COMISSAO_ATIVO from tab_parametro").Texto(),
@@ -257,7 +258,8 @@ TEST(RecalculoManual, PartidaManualRodaNaCriacaoEEncerraOMonitor)
 
     EXPECT_EQ(m.modelo.edtHoraAtualizacao.Text, "07");
     EXPECT_EQ(m.modelo.lblInicioAtualizacao.Caption, "25/03/2013 07:40:00");
-    EXPECT_EQ(m.finalizador.nomes, std::vector<std::string>{"telmoraComissao2.exe"});
+    EXPECT_EQ(m.finalizador.codigos, std::vector<int>{0});
+    EXPECT_TRUE(m.finalizador.nomes.empty());
     EXPECT_EQ(m.modelo.Sessao.IBD_BancoDados, nullptr);
     // The window shows the run's progress while it lasts.
     EXPECT_EQ(m.tela.janelaVisivel, std::vector<bool>{true});

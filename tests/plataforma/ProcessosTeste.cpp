@@ -11,6 +11,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,14 +39,20 @@ std::string Maiusculas(std::string texto)
     return texto;
 }
 
-// Copies of /bin/sleep under a name no real program has, so that terminating
-// by name can only reach processes this test started.
+// Copies of /bin/sleep under a name no real program has, in the folder of
+// an installation of the test's own, so that terminating by name can only
+// reach processes this test started.
 class FinalizarPorNome : public ::testing::Test {
 protected:
     FinalizarPorNome()
-        : nome_("zzteste-fin-" + std::to_string(::getpid()) + ".bin"), programa_(pasta_.Caminho() + "/" + nome_)
+        : nome_("zzteste-fin-" + std::to_string(::getpid()) + ".bin"),
+          instalacao_(pasta_.Caminho() + "/Instalacao"),
+          programa_(instalacao_ + "/Bin/" + nome_)
     {
-        if (!CopiarArquivoSemSobrescrever("/bin/sleep", programa_))
+        // Another user must be able to run the copy.
+        ::chmod(pasta_.Caminho().c_str(), 0755);
+        if (!CriarPasta(instalacao_) || !CriarPasta(instalacao_ + "/Bin") ||
+            !CopiarArquivoSemSobrescrever("/bin/sleep", programa_))
             throw std::runtime_error("cópia de /bin/sleep falhou");
     }
 
@@ -55,10 +64,13 @@ protected:
         }
     }
 
-    pid_t Iniciar()
+    // usuario: the user the copy runs as; -1 keeps the test's own.
+    pid_t Iniciar(uid_t usuario = static_cast<uid_t>(-1))
     {
         const pid_t pid = ::fork();
         if (pid == 0) {
+            if (usuario != static_cast<uid_t>(-1) && (::setgid(usuario) != 0 || ::setuid(usuario) != 0))
+                ::_exit(126);
             ::execl(programa_.c_str(), nome_.c_str(), "300", static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -87,6 +99,7 @@ protected:
 
     PastaTemporaria pasta_;
     std::string nome_;
+    std::string instalacao_;
     std::string programa_;
     std::vector<pid_t> vivos_;
 };
@@ -98,30 +111,68 @@ TEST_F(FinalizarPorNome, SoOPrimeiroEmOrdemDeIdMorrePorChamada)
     const pid_t menor = std::min(a, b);
     const pid_t maior = std::max(a, b);
 
-    FinalizarProcesso(Maiusculas(nome_));
+    FinalizarProcesso(Maiusculas(nome_), instalacao_);
     EXPECT_TRUE(MortoPorSigkill(menor));
     EXPECT_TRUE(Vivo(maior));
 
-    FinalizarProcesso(nome_);
+    FinalizarProcesso(nome_, instalacao_ + "/");
     EXPECT_TRUE(MortoPorSigkill(maior));
 
-    FinalizarProcesso(nome_);  // nothing left of that name: returns quietly
+    FinalizarProcesso(nome_, instalacao_);  // nothing left of that name: returns quietly
 }
 
 TEST_F(FinalizarPorNome, ExecutavelApagadoAindaTemNome)
 {
     const pid_t pid = Iniciar();
     ASSERT_TRUE(ApagarArquivo(programa_));
-    FinalizarProcesso(nome_);
+    FinalizarProcesso(nome_, instalacao_);
     EXPECT_TRUE(MortoPorSigkill(pid));
 }
 
-TEST_F(FinalizarPorNome, NomeDiferenteNaoMata)
+// Another name, or the name in a folder that is not where the executable
+// lies (another installation, one whose name only begins like it, none),
+// reaches nothing.
+TEST_F(FinalizarPorNome, SoONomeDentroDaInstalacao)
 {
     const pid_t pid = Iniciar();
-    FinalizarProcesso("zz" + nome_);
-    FinalizarProcesso(nome_.substr(1));
-    EXPECT_TRUE(Vivo(pid));
+    ASSERT_TRUE(CriarPasta(pasta_.Caminho() + "/Outra"));
+    const std::vector<std::pair<std::string, std::string>> casos = {
+        {"zz" + nome_, instalacao_},
+        {nome_.substr(1), instalacao_},
+        {nome_, pasta_.Caminho() + "/Outra"},
+        {nome_, instalacao_ + "/Bin/" + nome_},
+        {nome_, instalacao_.substr(0, instalacao_.size() - 1)},
+        {nome_, ""},
+    };
+    for (const auto& [nome, pasta] : casos) {
+        FinalizarProcesso(nome, pasta);
+        EXPECT_TRUE(Vivo(pid)) << nome << " em '" << pasta << "'";
+    }
+}
+
+// The folder as the operator wrote it: through a link to the installation.
+TEST_F(FinalizarPorNome, InstalacaoPorUmLink)
+{
+    const pid_t pid = Iniciar();
+    const std::string link = pasta_.Caminho() + "/link";
+    ASSERT_EQ(::symlink(instalacao_.c_str(), link.c_str()), 0);
+    FinalizarProcesso(nome_, link);
+    EXPECT_TRUE(MortoPorSigkill(pid));
+}
+
+// As root any process could be signalled: another user's program of the
+// name, in the installation, is still passed over.
+TEST_F(FinalizarPorNome, OutroUsuarioNaoMorre)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "só o root inicia um processo de outro usuário";
+    const uid_t ninguem = 65534;
+    const pid_t alheio = Iniciar(ninguem);
+    const pid_t proprio = Iniciar();
+    ASSERT_LT(alheio, proprio);
+    FinalizarProcesso(nome_, instalacao_);
+    EXPECT_TRUE(Vivo(alheio));
+    EXPECT_TRUE(MortoPorSigkill(proprio));
 }
 
 // A copy of this test program started with this variable set does nothing
@@ -130,21 +181,21 @@ const char* const kFinalizarProprio = "ZZTESTE_FINALIZAR_PROPRIO";
 [[maybe_unused]] const bool kCopiaQueSeFinaliza = [] {
     if (const char* marca = std::getenv(kFinalizarProprio)) {
         GravarArquivo(marca, "antes");
-        FinalizarProcesso(Maiusculas(NomeArquivo(NomeCompletoPrograma())));
+        const std::string programa = NomeCompletoPrograma();
+        FinalizarProcesso(Maiusculas(NomeArquivo(programa)), PastaInstalacao(programa));
         std::_Exit(3);
     }
     return false;
 }();
 
-// The copy bears the name of a process started before it, as a monitor of
-// another installation would: that one has the lower id and must live on.
+// The copy bears the name of a process started before it in the same
+// installation: that one has the lower id and must live on.
 TEST_F(FinalizarPorNome, ProprioNomeEncerraSoOProprioProcessoComCodigoZero)
 {
     const pid_t outro = Iniciar();
-    const std::string pastaCopia = pasta_.Caminho() + "/proprio";
-    const std::string copia = pastaCopia + "/" + nome_;
+    const std::string copia = instalacao_ + "/Update/" + nome_;
     const std::string marca = pasta_.Caminho() + "/marca";
-    ASSERT_TRUE(CriarPasta(pastaCopia));
+    ASSERT_TRUE(CriarPasta(instalacao_ + "/Update"));
     ASSERT_TRUE(CopiarArquivoSemSobrescrever(NomeCompletoPrograma(), copia));
 
     const pid_t copiaPid = ::fork();
@@ -160,6 +211,14 @@ TEST_F(FinalizarPorNome, ProprioNomeEncerraSoOProprioProcessoComCodigoZero)
     ASSERT_TRUE(WIFEXITED(situacao));
     EXPECT_EQ(WEXITSTATUS(situacao), 0);
     EXPECT_TRUE(Vivo(outro));
+}
+
+TEST(PastaInstalacao, APastaAcimaDaDoPrograma)
+{
+    EXPECT_EQ(PastaInstalacao("/srv/Minha Pasta/Bin/telmoraComissao2.exe"), "/srv/Minha Pasta/");
+    EXPECT_EQ(PastaInstalacao("/Bin/telmoraComissao2.exe"), "/");
+    EXPECT_EQ(PastaInstalacao("Bin/telmoraComissao2.exe"), "");
+    EXPECT_EQ(PastaInstalacao("telmoraComissao2.exe"), "");
 }
 
 TEST(EncerrarProcessoImediatamente, EsvaziaOsBuffersESaiComOCodigo)

@@ -146,7 +146,15 @@ struct Cenario {
     {
         return VerificarAtualizacao(
             tela, *modelo.Sessao.IBD_BancoDados, modo, modelo.CaminhosDaAtualizacao(),
-            {programa, host, [this](int codigo) { encerramentos.push_back(codigo); }, fimPedido});
+            {programa, host, [this](int codigo) { encerramentos.push_back(codigo); }, fimPedido, AvisoDoPacote()});
+    }
+
+    // The packaged program's warnings go to the run log; recorded here.
+    std::function<void(const std::string&)> AvisoDoPacote()
+    {
+        if (!pacote)
+            return {};
+        return [this](const std::string& texto) { avisosDoPacote.push_back(texto); };
     }
 
     // Releases the model's connection first: the count must see committed work only.
@@ -170,6 +178,8 @@ struct Cenario {
     std::string host = HostRecusado();
     std::function<bool()> fimPedido = [] { return false; };
     std::vector<int> encerramentos;  // exit codes of the process ends asked for
+    bool pacote = false;             // checked as the packaged program checks
+    std::vector<std::string> avisosDoPacote;
 };
 
 std::string FaltaNaUpdate(const Cenario& c, const std::string& nome)
@@ -341,6 +351,27 @@ TEST_F(VerificarAtualizacaoTeste, DownloadFalhoAvisaNaoDeixaNadaEPedeOFim)
     }
     // Only a verified site is asked for the executable.
     EXPECT_FALSE(Simples().Recebeu(kPedido));
+}
+
+// On a server the suite's updater is the workstations' business: under the
+// package a failed download is one warning, with neither a box nor an end,
+// nothing is left in the update folder, and the schema upkeep still runs.
+TEST_F(VerificarAtualizacaoTeste, PacoteSoAvisaODownloadFalho)
+{
+    for (const std::string& host : {HostRecusado(), Vazio().Host()}) {
+        SCOPED_TRACE(host);
+        Cenario c({.comVersao = false, .arquivoCA = ArquivoCA()});
+        c.host = host;
+        c.pacote = true;
+
+        EXPECT_TRUE(c.Verificar(0));
+
+        EXPECT_TRUE(c.tela.mensagens.empty());
+        EXPECT_EQ(c.tela.pedidosEncerrar, 0);
+        EXPECT_EQ(c.avisosDoPacote, std::vector<std::string>{kFalhaDownload});
+        EXPECT_TRUE(Conteudo(c.Update()).empty());
+        EXPECT_EQ(c.ColunasVersao(), 2);
+    }
 }
 
 // A link planted under the download's name is replaced, never written

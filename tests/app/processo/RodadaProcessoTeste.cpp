@@ -228,8 +228,8 @@ TEST(RodadaProcesso, DuasInstalacoesNoMesmoBancoNaoRodamJuntas)
 
     ASSERT_TRUE(outra.Esperar(kLimiteSegundos)) << outra.SaidaErro();
     EXPECT_EQ(outra.CodigoSaida(), 4) << outra.SaidaErro();
-    EXPECT_NE(outra.SaidaErro().find("Aviso do Sistema: Outro monitor está processando as comissões deste banco de "
-                                     "dados; esta rodada não foi feita.\n"),
+    EXPECT_NE(outra.SaidaErro().find("Aviso do Sistema: A linha de parâmetros deste banco de dados (tab_parametro) "
+                                     "está em uso por outro monitor ou programa; esta rodada não foi feita.\n"),
               std::string::npos)
         << outra.SaidaErro();
     EXPECT_EQ(segunda.Log().find("inicio modo="), std::string::npos) << segunda.Log();

@@ -6,6 +6,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/fixtures/BancoTeste.h"
@@ -89,6 +91,25 @@ TEST(AtualizacaoProcesso, SiteMudoNaoPrendeAInicializacao)
 
     ASSERT_TRUE(programa.Esperar(50)) << programa.SaidaErro();
     EXPECT_NE(programa.SaidaErro().find(kFalhaDownload), std::string::npos) << programa.SaidaErro();
+    EXPECT_TRUE(fs::is_empty(i.Update()));
+}
+
+// The packaged program serving an installation whose updater is missing and
+// whose site refuses: the failed download is a warning in the run log, and
+// the manual run goes on to its end.
+TEST(AtualizacaoProcesso, PacoteSemAtualizadorRodaAssimMesmo)
+{
+    const AutoridadeTeste autoridade;
+    const Instalado i(HostRecusado(), autoridade.Arquivo());
+    ProcessoPrograma programa(TELMORA_PROGRAMA, {"--instalacao", i.instalacao.Raiz(), "manual"},
+                              i.instalacao.Raiz() + "/saida.txt");
+
+    ASSERT_TRUE(programa.Esperar(kLimiteSegundos)) << programa.SaidaErro();
+    EXPECT_EQ(programa.CodigoSaida(), 0) << programa.SaidaErro();
+    std::ifstream arquivo(i.instalacao.PastaDados() + "/telmoraComissao2.log");
+    const std::string log{std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>()};
+    EXPECT_NE(log.find(kFalhaDownload), std::string::npos) << log;
+    EXPECT_NE(log.find(" resultado=ok\n"), std::string::npos) << log;
     EXPECT_TRUE(fs::is_empty(i.Update()));
 }
 
