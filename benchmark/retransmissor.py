@@ -20,6 +20,7 @@ import math
 import multiprocessing
 import os
 import selectors
+import signal
 import socket
 import time
 from dataclasses import dataclass, field
@@ -29,6 +30,9 @@ from benchmark.servidor import morrer_com_o_pai, porta_livre
 TAMANHO_LEITURA = 65536
 PRIORIDADE = -20
 LIMITE_PARADA = 5
+# Forked, so that the relay's process starts from the listening socket and
+# the shared counters as they are.
+PROCESSOS = multiprocessing.get_context("fork")
 
 
 def prioridade_alta() -> bool:
@@ -47,10 +51,9 @@ class Retransmissor:
         self.atraso = atraso_ms / 1000
         self.porta = porta_livre()
         # Shared with the relay's process, which alone writes them.
-        contexto = multiprocessing.get_context("fork")
-        self._pedidos = contexto.Value(ctypes.c_uint64, 0, lock=False)
-        self._retencao = Retencao(contexto.Value(ctypes.c_uint64, 0, lock=False),
-                                  contexto.Value(ctypes.c_double, 0, lock=False))
+        self._pedidos = PROCESSOS.Value(ctypes.c_uint64, 0, lock=False)
+        self._retencao = Retencao(PROCESSOS.Value(ctypes.c_uint64, 0, lock=False),
+                                  PROCESSOS.Value(ctypes.c_double, 0, lock=False))
         self._processo: multiprocessing.Process | None = None
 
     @property
@@ -71,8 +74,7 @@ class Retransmissor:
     def __enter__(self) -> "Retransmissor":
         # Listening before the fork: a client may connect as soon as this returns.
         with socket.create_server(("127.0.0.1", self.porta)) as escuta:
-            self._processo = multiprocessing.get_context("fork").Process(target=self._servir, args=(escuta,),
-                                                                         daemon=True)
+            self._processo = PROCESSOS.Process(target=self._servir, args=(escuta,), daemon=True)
             self._processo.start()
         return self
 
@@ -86,6 +88,9 @@ class Retransmissor:
     def _servir(self, escuta: socket.socket) -> None:
         """The relay's process: one connection to the server per client."""
         morrer_com_o_pai()
+        # The benchmark alone answers a Ctrl-C, and ends the relay by SIGTERM.
+        signal.signal(signal.SIGINT, signal.SIG_IGN)
+        signal.signal(signal.SIGTERM, signal.SIG_DFL)
         if not prioridade_alta():
             print("retransmissor: sem prioridade alta, cada pacote pode ficar mais que o atraso", flush=True)
         seletor = selectors.DefaultSelector()
