@@ -4,6 +4,7 @@ the program in it on the console, measured by /usr/bin/time. The database
 is reached as the suite's server ini says: the file itself, or through a
 server when its Servidor key names one."""
 
+import contextlib
 import os
 import re
 import shutil
@@ -99,7 +100,8 @@ class Instalacao:
             saida += f"\n(benchmark: encerrado após {limite:.0f} s)"
         except BaseException:
             # The benchmark was interrupted: the run does not outlive it.
-            os.killpg(processo.pid, signal.SIGKILL)
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(processo.pid, signal.SIGKILL)
             processo.wait()
             raise
         segundos = time.monotonic() - inicio
