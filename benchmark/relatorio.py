@@ -7,12 +7,15 @@ from dataclasses import dataclass, field
 from benchmark.contagens import Antes, Contagem
 from benchmark.instalacao import Execucao, Fase
 
-# The run may grow at most this much faster than its pending work, the
-# history may cost at most this much, and the run may take at most this many
-# times the set-based script's time.
+# The run may grow at most this much faster than its pending work; the
+# history may cost the run at most this much more than it costs the floor
+# (both as ratios to the same pending work without history); and the run
+# may take at most this many times the set-based script's time, embedded or
+# on a server, and through a relay that adds latency.
 FOLGA_LINEAR = 1.05
-LIMITE_HISTORICO = 1.1
-LIMITE_CONJUNTO = 5
+FOLGA_HISTORICO_PISO = 0.1
+LIMITE_CONJUNTO = 2.5
+LIMITE_CONJUNTO_RETRANSMISSOR = 3
 
 
 @dataclass
@@ -27,6 +30,7 @@ class Resultado:
     conjunto: list[float]
     pedidos_piso: int | None = None      # the client's requests, when a relay counted them
     pedidos_conjunto: int | None = None
+    limite_conjunto: float = LIMITE_CONJUNTO
     referencia: Execucao | None = None
     falhas: list[str] = field(default_factory=list)
     comparadas: int = 0
@@ -115,7 +119,7 @@ def bloco(r: Resultado) -> str:
         + _pedidos(r.pedidos_piso, r.pendentes),
         f"script em conjunto:  {r.tempo_conjunto:.2f} s"
         + (f" (mediana de {', '.join(f'{t:.2f}' for t in r.conjunto)} s)" if len(r.conjunto) > 1 else "")
-        + f"; execução / conjunto = {r.razao_conjunto:.2f} {_meta(r.razao_conjunto, LIMITE_CONJUNTO)}"
+        + f"; execução / conjunto = {r.razao_conjunto:.2f} {_meta(r.razao_conjunto, r.limite_conjunto)}"
         + _pedidos(r.pedidos_conjunto, r.pendentes),
     ]
     if r.referencia:
@@ -152,10 +156,10 @@ def tabela(resultados: list[Resultado]) -> str:
 def razoes(resultados: list[Resultado]) -> list[str]:
     """Every pair that one of the targets speaks of: more pending work
     without history (at most FOLGA_LINEAR times linear), and history under
-    the same pending work (at most LIMITE_HISTORICO); and each size against
-    its set-based script (at most LIMITE_CONJUNTO)."""
-    linhas = [f"T({r.nome}) / T(script em conjunto) = {r.razao_conjunto:.2f} {_meta(r.razao_conjunto, LIMITE_CONJUNTO)}"
-              for r in resultados]
+    the same pending work (at most the floor's own ratio plus
+    FOLGA_HISTORICO_PISO); and each size against its set-based script."""
+    linhas = [f"T({r.nome}) / T(script em conjunto) = {r.razao_conjunto:.2f}"
+              f" {_meta(r.razao_conjunto, r.limite_conjunto)}" for r in resultados]
     for a in resultados:
         for b in resultados:
             razao = b.execucao.segundos / a.execucao.segundos
@@ -165,5 +169,7 @@ def razoes(resultados: list[Resultado]) -> list[str]:
                            if a.execucao.memoria_kb and b.execucao.memoria_kb else "")
                 linhas.append(f"T({b.nome}) / T({a.nome}) = {razao:.2f} {_meta(razao, round(meta, 1))}{memoria}")
             elif a.pendentes == b.pendentes and a.historico == 0 < b.historico:
-                linhas.append(f"T({b.nome}) / T({a.nome}) = {razao:.2f} {_meta(razao, LIMITE_HISTORICO)}")
+                piso = b.piso / a.piso
+                linhas.append(f"T({b.nome}) / T({a.nome}) = {razao:.2f}; a do piso = {piso:.2f}"
+                              f" {_meta(razao, round(piso + FOLGA_HISTORICO_PISO, 2))}")
     return linhas
