@@ -1,7 +1,8 @@
-"""Firebird through isql-fb and gfix on database files (embedded engine, no
-server): scripts, selections read as rows of texts, database creation and
-the forced-writes switch. A file is opened by one process at a time, so
-nothing here keeps a database open between calls."""
+"""Firebird through isql-fb and gfix on database files, by the embedded
+engine or, once usar_servidor() was called, through that server: scripts,
+selections read as rows of texts, database creation and the forced-writes
+switch. A file is opened by one process at a time, so nothing here keeps a
+database open between calls."""
 
 import subprocess
 from pathlib import Path
@@ -10,20 +11,36 @@ USUARIO = "SYSDBA"
 SENHA = "qzvlatren"
 NULO = "~"
 SEPARADOR = "|"
+# The host part of a location ("127.0.0.1/PORT"); empty: the embedded engine.
+_servidor = ""
 
 
 class ErroBanco(RuntimeError):
     pass
 
 
-def _isql(banco: Path | None) -> list[str]:
+def usar_servidor(servidor: str) -> None:
+    """From now on every database file is reached through this server."""
+    global _servidor
+    _servidor = servidor
+
+
+def localizacao(banco: Path, servidor: str | None = None) -> str:
+    """What the client attaches to: host:file through a server (by default
+    the one usar_servidor() set), the file itself for the embedded engine."""
+    servidor = _servidor if servidor is None else servidor
+    return f"{servidor}:{banco}" if servidor else str(banco)
+
+
+def _isql(banco: Path | None, servidor: str | None = None) -> list[str]:
     comando = ["isql-fb", "-q", "-b", "-ch", "UTF8", "-user", USUARIO, "-password", SENHA]
-    return comando + ([str(banco)] if banco else [])
+    return comando + ([localizacao(banco, servidor)] if banco else [])
 
 
-def executar(banco: Path | None, script: str) -> None:
-    """Runs a script; the first failing statement stops it and raises."""
-    feito = subprocess.run(_isql(banco), input=script, text=True, encoding="utf-8",
+def executar(banco: Path | None, script: str, servidor: str | None = None) -> None:
+    """Runs a script; the first failing statement stops it and raises.
+    `servidor` reaches the file through another route than the default."""
+    feito = subprocess.run(_isql(banco, servidor), input=script, text=True, encoding="utf-8",
                            capture_output=True, check=False)
     if feito.returncode != 0 or "Statement failed" in feito.stderr:
         raise ErroBanco(f"isql-fb em {banco}: {feito.stderr.strip() or feito.stdout.strip()}")
@@ -32,13 +49,13 @@ def executar(banco: Path | None, script: str) -> None:
 def criar(banco: Path, esquema: Path) -> None:
     """A new database from a schema script, as the suite's are: dialect 3,
     WIN1252, pages of 8 KiB."""
-    executar(None, f"create database '{banco}' page_size 8192 default character set WIN1252;\n"
+    executar(None, f"create database '{localizacao(banco)}' page_size 8192 default character set WIN1252;\n"
                    f"input '{esquema}';\ncommit;\n")
 
 
 def escrita_forcada(banco: Path, ligada: bool) -> None:
     feito = subprocess.run(["gfix", "-write", "sync" if ligada else "async",
-                            "-user", USUARIO, "-password", SENHA, str(banco)],
+                            "-user", USUARIO, "-password", SENHA, localizacao(banco)],
                            capture_output=True, text=True, check=False)
     if feito.returncode != 0:
         raise ErroBanco(f"gfix em {banco}: {feito.stderr.strip()}")

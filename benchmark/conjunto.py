@@ -192,10 +192,11 @@ def preparar(copia: Path, max_comissao: int, max_acerto: int) -> None:
                           f"create sequence {SEQUENCIA_ACERTO} start with {max_acerto + 1};\ncommit;\n")
 
 
-def medir(copia: Path) -> float:
-    """Seconds of the whole isql-fb call: attach, statements, commit, detach."""
+def medir(copia: Path, servidor: str | None = None) -> float:
+    """Seconds of the whole isql-fb call: attach, statements, commit, detach;
+    through `servidor` when given."""
     inicio = time.monotonic()
-    banco.executar(copia, script())
+    banco.executar(copia, script(), servidor)
     return time.monotonic() - inicio
 
 

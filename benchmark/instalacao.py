@@ -1,7 +1,10 @@
 """A throw-away installation of the suite around one program and one
 database, laid out as scripts/demo lays out its own, and one manual run of
-the program in it on the console, measured by /usr/bin/time."""
+the program in it on the console, measured by /usr/bin/time. The database
+is reached as the suite's server ini says: the file itself, or through a
+server when its Servidor key names one."""
 
+import contextlib
 import os
 import re
 import shutil
@@ -36,14 +39,16 @@ class Execucao:
     concluida: bool
     carga: tuple[float, float]
     fases: list[Fase] = field(default_factory=list)
+    pedidos: int | None = None  # the client's requests, when a relay counted them
 
 
 class Instalacao:
     """Bin/ with the program and the local ini, Dados/ with the server ini,
     the database and the run log, Update/ with a copy of the program of the
-    same modification time and an updater, so the update check passes."""
+    same modification time and an updater, so the update check passes.
+    `servidor` is the Servidor key: "127.0.0.1/PORT", or empty."""
 
-    def __init__(self, raiz: Path, programa: Path, banco_origem: Path):
+    def __init__(self, raiz: Path, programa: Path, banco_origem: Path, servidor: str = ""):
         self.raiz = raiz
         shutil.rmtree(raiz, ignore_errors=True)
         for pasta in ("Bin", "Dados", "Update"):
@@ -59,7 +64,7 @@ class Instalacao:
         (raiz / "Bin" / "telmoraempresa.ini").write_bytes(
             f"[IniServidor]\r\nnomearquivo={raiz / 'Dados' / 'Servidor.ini'}\r\n".encode())
         (raiz / "Dados" / "Servidor.ini").write_bytes(
-            f"[Database]\r\nServidor=\r\npath={raiz / 'Dados'}/\r\nname={NOME_BANCO}\r\n".encode())
+            f"[Database]\r\nServidor={servidor}\r\npath={raiz / 'Dados'}/\r\nname={NOME_BANCO}\r\n".encode())
         shutil.copyfile(banco_origem, self.banco)
         # The copy goes to disk now: its writeback would otherwise compete
         # with the run's own flushes, more the larger the history.
@@ -93,6 +98,12 @@ class Instalacao:
             os.killpg(processo.pid, signal.SIGTERM)
             saida, _ = processo.communicate()
             saida += f"\n(benchmark: encerrado após {limite:.0f} s)"
+        except BaseException:
+            # The benchmark was interrupted: the run does not outlive it.
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(processo.pid, signal.SIGKILL)
+            processo.wait()
+            raise
         segundos = time.monotonic() - inicio
         tempo = _medidas(medidas)
         return Execucao(segundos=segundos, cpu=tempo.get("cpu"), memoria_kb=tempo.get("memoria_kb"),

@@ -40,8 +40,9 @@ commit;
 """
 
 
-def medir(copia: Path, comissoes: int, acertos: int) -> float:
-    """Seconds of the whole isql-fb call: attach, block, commit, detach."""
+def medir(copia: Path, comissoes: int, acertos: int, servidor: str | None = None) -> float:
+    """Seconds of the whole isql-fb call: attach, block, commit, detach;
+    through `servidor` when given."""
     inicio = time.monotonic()
-    banco.executar(copia, BLOCO.format(comissoes=comissoes, acertos=acertos))
+    banco.executar(copia, BLOCO.format(comissoes=comissoes, acertos=acertos), servidor)
     return time.monotonic() - inicio
