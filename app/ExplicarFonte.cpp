@@ -1,5 +1,6 @@
 // An explanation of one source: asked on the command line (the program then
 // ends, as after a manual run) or for an invoice number typed in the window.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,20 +25,24 @@ std::string TextoNaoEncontrada(const PedidoExplicacao& pedido)
 
 }  // namespace
 
-// A failure is told and ends the program with the code of a failed run.
+// A failure is told and ends the program with the code of a failed run; a
+// source that does not exist is no failure of the program, and has a code of
+// its own.
 void TfrmPrincipal::ExplicarFonte()
 {
-    bool explicada = false;
+    std::optional<bool> encontrada;
     try {
-        explicada = MostrarExplicacao(LerPedidoExplicacao(argumentos_));
+        encontrada = MostrarExplicacao(LerPedidoExplicacao(argumentos_));
     } catch (const std::exception& erro) {
         DesconectarBanco();
         Mensagem(erro.what(), kTituloAviso, Icone::Erro);
     }
-    if (explicada)
+    if (!encontrada)
+        EncerrarComFalha(kSaidaRodadaFalhou);
+    else if (*encontrada)
         EncerrarManual();
     else
-        EncerrarComFalha(kSaidaRodadaFalhou);
+        EncerrarComFalha(kSaidaFonteNaoEncontrada);
 }
 
 void TfrmPrincipal::ExplicarNotaClick(const std::string& numero)

@@ -151,12 +151,14 @@ public:
     // The exit code of an end the model asked for: 0; 1 for a manual run
     // that failed or a lost connection; 2 for a start-up that could not
     // complete; 3 for a manual run stopped by a close; 4 for a manual run
-    // that found another monitor running on its database.
+    // that found another monitor running on its database; 5 for an
+    // explanation asked of a source that does not exist.
     int CodigoSaida() const { return codigoSaida_; }
     static constexpr int kSaidaRodadaFalhou = 1;
     static constexpr int kSaidaNaoIniciou = 2;
     static constexpr int kSaidaInterrompida = 3;
     static constexpr int kSaidaBancoOcupado = 4;
+    static constexpr int kSaidaFonteNaoEncontrada = 5;
 
 private:
     // A resident start's lock file: created, taken over from a monitor that
