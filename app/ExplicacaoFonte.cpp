@@ -1,10 +1,12 @@
 #include "app/ExplicacaoFonte.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <utility>
 
 #include "commission/AcertoCanhoto.h"
+#include "commission/AdiantamentoEstornado.h"
 #include "commission/ContextoFase.h"
 #include "commission/Fases.h"
 #include "commission/ObservadorCalculo.h"
@@ -73,7 +75,7 @@ struct Alvo {
     std::int64_t idNota = 0;  // the invoice, for a receivable too
     bool pendente = false;
     ComandoSql linhas{""};  // the condition that selects its commission rows
-    std::vector<std::string> situacao;
+    std::string acerto;     // a settlement's kind and description
 };
 
 std::vector<Alvo> AlvosDaNota(SessaoBanco& sessao, const std::string& numero)
@@ -81,8 +83,8 @@ std::vector<Alvo> AlvosDaNota(SessaoBanco& sessao, const std::string& numero)
     std::vector<Alvo> alvos;
     Consulta notas("qryExplicaNota", sessao.Banco());
     sessao.AbrirConsulta(notas,
-                         " select id_nf_comercio, nr_nota_fiscal, st_calc_comissao, tp_base_comissao_outros,"
-                         " id_st_nf from mov_nf_comercio where nr_nota_fiscal = " +
+                         " select id_nf_comercio, nr_nota_fiscal, st_calc_comissao from mov_nf_comercio where"
+                         " nr_nota_fiscal = " +
                              LiteralTexto(numero) + " order by id_nf_comercio");
     for (; !notas.Fim(); notas.Proximo()) {
         Alvo alvo;
@@ -90,12 +92,6 @@ std::vector<Alvo> AlvosDaNota(SessaoBanco& sessao, const std::string& numero)
         alvo.fonte = "NF " + notas.Campo("nr_nota_fiscal").Texto();
         alvo.pendente = notas.Campo("st_calc_comissao").Texto() == "S";
         alvo.linhas = " where tp_registro = 1 and id_nf_comercio = " + ParametroInteiro(alvo.id);
-        const std::int64_t estado = notas.Campo("id_st_nf").Inteiro();
-        if (estado != 3 && estado != 5)
-            alvo.situacao.push_back("a NF está na situação " + std::to_string(estado) +
-                                    ": só as situações 3 e 5 dão comissão");
-        if (notas.Campo("tp_base_comissao_outros").Texto() == "R")
-            alvo.situacao.push_back("a base da NF é informada (tipo R): a fase 1 não a recalcula");
         alvos.push_back(std::move(alvo));
     }
     return alvos;
@@ -135,9 +131,8 @@ std::vector<Alvo> AlvosDoAcerto(SessaoBanco& sessao, const std::string& numero)
         alvo.fonte = "Acerto " + std::to_string(alvo.id);
         alvo.pendente = acerto.Campo("st_calc_comissao").Texto() == "S";
         alvo.linhas = " where tp_registro = 3 and id_acerto_comissao = " + ParametroInteiro(alvo.id);
-        alvo.situacao.push_back(std::string("acerto ") +
-                                (acerto.Campo("tp_acerto").Texto() == "A" ? "a crédito" : "a débito") + " (TP_ACERTO " +
-                                acerto.Campo("tp_acerto").Texto() + "): " + acerto.Campo("ds_acerto").Texto());
+        alvo.acerto = std::string(acerto.Campo("tp_acerto").Texto() == "A" ? "acerto a crédito" : "acerto a débito") +
+                      ", com a descrição \"" + acerto.Campo("ds_acerto").Texto() + "\"";
         alvos.push_back(std::move(alvo));
     }
     return alvos;
@@ -154,6 +149,78 @@ std::vector<Alvo> Alvos(SessaoBanco& sessao, const PedidoExplicacao& pedido)
         return AlvosDoAcerto(sessao, pedido.numero);
     }
     return {};
+}
+
+const char* const kNotaDaFonte =
+    " select mc.nr_nota_fiscal, mc.dt_emissao, mc.vl_total_nf, mc.vl_produtos, mc.vl_desconto, mc.vl_financeiro,"
+    " mc.id_st_nf, mc.tp_base_comissao_outros,"
+    " (select sum(mci.vl_total) from mov_nf_comercio_item mci where mci.id_nf_comercio = mc.id_nf_comercio) as"
+    " soma_itens, (select sum(mf.vl_documento) from mov_financeiro mf where mf.id_nf_comercio ="
+    " mc.id_nf_comercio) as soma_parcelas from mov_nf_comercio mc where mc.id_nf_comercio = ";
+
+std::vector<ParcelaDaNota> ParcelasDaNota(SessaoBanco& sessao, std::int64_t idNota)
+{
+    std::vector<ParcelaDaNota> parcelas;
+    Consulta parcela("qryExplicaParcelas", sessao.Banco());
+    sessao.AbrirConsulta(parcela,
+                         " select no_documento, dt_vencto, vl_documento, dt_baixa from mov_financeiro where"
+                         " id_nf_comercio = " +
+                             ParametroInteiro(idNota) + " order by dt_vencto, id_financeiro");
+    for (; !parcela.Fim(); parcela.Proximo())
+        parcelas.push_back({parcela.Campo("no_documento").Texto(), parcela.Campo("dt_vencto").Data(),
+                            parcela.Campo("vl_documento").ComoDinheiro(),
+                            parcela.Campo("dt_baixa").Data() > DataHora()});
+    return parcelas;
+}
+
+// The invoice's sellers with their percentages: read after phase 1, the
+// percentages the run computes for them.
+std::vector<SlotVendedor> VendedoresDaNota(SessaoBanco& sessao, std::int64_t idNota)
+{
+    std::vector<SlotVendedor> vendedores;
+    Consulta nota("qryExplicaVendedores", sessao.Banco());
+    sessao.AbrirConsulta(nota,
+                         " select id_vendedor, id_vendedor2, id_vendedor3, id_vendedor4, id_vendedor5, po_comissao,"
+                         " po_comissao2, po_comissao3, po_comissao4, po_comissao5, st_credito_fat, st_credito_fat2,"
+                         " st_credito_fat3, st_credito_fat4, st_credito_fat5, po_credito_fat, po_credito_fat2,"
+                         " po_credito_fat3, po_credito_fat4, po_credito_fat5 from mov_nf_comercio where"
+                         " id_nf_comercio = " +
+                             ParametroInteiro(idNota));
+    if (nota.QuantidadeRegistros() > 0)
+        ParaCadaSlot(nota, [&](const SlotVendedor& slot) {
+            if (slot.idVendedor > 0)
+                vendedores.push_back(slot);
+        });
+    return vendedores;
+}
+
+std::optional<NotaDaFonte> LerNotaDaFonte(SessaoBanco& sessao, std::int64_t idNota)
+{
+    Consulta nota("qryExplicaNotaDaFonte", sessao.Banco());
+    sessao.AbrirConsulta(nota, kNotaDaFonte + ParametroInteiro(idNota));
+    if (nota.QuantidadeRegistros() == 0)
+        return std::nullopt;
+    NotaDaFonte lida;
+    lida.numero = nota.Campo("nr_nota_fiscal").Texto();
+    lida.emissao = nota.Campo("dt_emissao").Data();
+    lida.total = nota.Campo("vl_total_nf").ComoDinheiro();
+    lida.produtos = nota.Campo("vl_produtos").ComoDinheiro();
+    lida.desconto = nota.Campo("vl_desconto").ComoDinheiro();
+    lida.financeiro = nota.Campo("vl_financeiro").ComoDinheiro();
+    lida.somaItens = nota.Campo("soma_itens").ComoDinheiro();
+    lida.somaParcelas = nota.Campo("soma_parcelas").ComoDinheiro();
+    // A missing side compares as no difference, as in the run's own check.
+    const auto difere = [&](const char* valor, const char* soma) {
+        return !nota.Campo(valor).Nulo() && !nota.Campo(soma).Nulo() &&
+               nota.Campo(valor).ComoDinheiro() != nota.Campo(soma).ComoDinheiro();
+    };
+    lida.produtosDiferem = difere("vl_produtos", "soma_itens");
+    lida.financeiroDifere = difere("vl_financeiro", "soma_parcelas");
+    lida.situacao = static_cast<int>(nota.Campo("id_st_nf").Inteiro());
+    lida.baseInformada = nota.Campo("tp_base_comissao_outros").Texto() == "R";
+    lida.vendedores = VendedoresDaNota(sessao, idNota);
+    lida.parcelas = ParcelasDaNota(sessao, idNota);
+    return lida;
 }
 
 // The settlements that stand against the source's rows: the reversal and the
@@ -185,16 +252,17 @@ std::vector<ItemDaNota> ItensDaNota(SessaoBanco& sessao, std::int64_t idNota)
     std::vector<ItemDaNota> itens;
     Consulta item("qryExplicaItens", sessao.Banco());
     sessao.AbrirConsulta(item,
-                         " select no_item, id_produto, qt_produto, vl_total, st_frete_incluso, vl_frete_unit,"
-                         " po_comissao, vl_unit_reducao_comissao from mov_nf_comercio_item where"
-                         " id_nf_comercio = " +
-                             ParametroInteiro(idNota) + " order by no_item, id_nf_comercio_item");
+                         " select mci.no_item, mci.id_produto, mci.qt_produto, mci.vl_total, mci.st_frete_incluso,"
+                         " mci.vl_frete_unit, mci.po_comissao, mci.vl_unit_reducao_comissao, cp.id_produto as"
+                         " id_cadastrado from mov_nf_comercio_item mci left join cad_produto cp on (cp.id_produto ="
+                         " mci.id_produto) where mci.id_nf_comercio = " +
+                             ParametroInteiro(idNota) + " order by mci.no_item, mci.id_nf_comercio_item");
     for (; !item.Fim(); item.Proximo())
         itens.push_back({item.Campo("no_item").Inteiro(), item.Campo("id_produto").Inteiro(),
                          item.Campo("qt_produto").ComoDinheiro(), item.Campo("vl_total").ComoDinheiro(),
                          item.Campo("vl_frete_unit").ComoDinheiro(), item.Campo("po_comissao").ComoDinheiro(),
                          item.Campo("vl_unit_reducao_comissao").ComoDinheiro(),
-                         item.Campo("st_frete_incluso").Texto() == "S"});
+                         item.Campo("st_frete_incluso").Texto() == "S", !item.Campo("id_cadastrado").Nulo()});
     return itens;
 }
 
@@ -255,86 +323,85 @@ std::vector<FonteDeixada> ExecutarFasesDaFonte(ContextoFase& contexto, PedidoExp
     return deixadas;
 }
 
-std::string EstadoDaLinha(const LinhaFotografada& linha)
+// The claw-back of overdue installments took a share of each seller's
+// advance by a debit settlement; what it took and what it left are the
+// reversal rules' own figures.
+std::vector<EstornoExplicado> EstornosDaNota(SessaoBanco& sessao, std::int64_t idNota, const NotaDaFonte& nota,
+                                             const std::vector<AcertoFotografado>& acertos)
 {
-    std::string estado = linha.estorno == "S" ? "estornada" : linha.bloqueio == "S" ? "bloqueada" : "livre";
-    return linha.paga ? estado + ", paga" : estado;
-}
-
-bool MesmaLinha(const LinhaFotografada& a, const LinhaFotografada& b)
-{
-    return a.idVendedor == b.idVendedor && a.base == b.base && a.percentual == b.percentual &&
-           a.comissao == b.comissao && EstadoDaLinha(a) == EstadoDaLinha(b);
-}
-
-bool MesmasLinhas(const std::vector<LinhaFotografada>& a, const std::vector<LinhaFotografada>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!MesmaLinha(a[i], b[i]))
-            return false;
-    return true;
-}
-
-// Why the rows the run computes now and those that stand are not the same,
-// or why they are and stay.
-std::vector<std::string> Diferencas(const Explicacao& explicacao, const Alvo& alvo,
-                                    const std::vector<std::string>& separadas,
-                                    const std::vector<FonteDeixada>& deixadas)
-{
-    std::vector<std::string> motivos;
-    motivos.reserve(separadas.size() + deixadas.size() + explicacao.noBanco.size() + 1);
-    for (const std::string& motivo : separadas)
-        motivos.push_back("a rodada separa a fonte (" + motivo + "): as linhas que estão no banco ficam como estão");
-    for (const FonteDeixada& deixada : deixadas)
-        motivos.push_back("a rodada deixa " + deixada.fonte + " como está (" + deixada.motivo +
-                          "): ela fica pendente e é tentada de novo a cada rodada");
-    for (const LinhaFotografada& linha : explicacao.noBanco)
-        if (linha.estorno == "S")
-            motivos.push_back("o estorno por canhoto não recebido do vendedor " + std::to_string(linha.idVendedor) +
-                              " está em pé: a linha refeita herda o bloqueio e o estorno, e o acerto fica");
-    if (!separadas.empty() || !deixadas.empty())
-        return motivos;
-    if (MesmasLinhas(explicacao.calculadas, explicacao.noBanco)) {
-        motivos.push_back("nenhuma: o banco tem o que a rodada calcula agora");
-        return motivos;
+    std::vector<EstornoExplicado> estornos;
+    for (const SlotVendedor& slot : nota.vendedores) {
+        const std::optional<long double> parte = ParteEstornada(sessao, idNota, slot.idVendedor);
+        if (!parte)
+            continue;
+        EstornoExplicado estorno;
+        estorno.idVendedor = slot.idVendedor;
+        estorno.adiantamento = AdiantamentoEmPe(sessao, idNota, slot.idVendedor);
+        estorno.percentual = Dinheiro::DeExtended(*parte * 100);
+        for (const AcertoFotografado& acerto : acertos)
+            if (acerto.idVendedor == slot.idVendedor &&
+                acerto.descricao == "Estorno da comissão antecipada da NF " + nota.numero)
+                estorno.tomado += acerto.valor;
+        estorno.mantido = ParteReversivel(sessao, "1", idNota, slot.idVendedor, estorno.adiantamento);
+        estorno.creditoDesligado = slot.stCreditoFat != "S" && slot.poCreditoFat > Dinheiro();
+        estornos.push_back(estorno);
     }
-    motivos.push_back(alvo.pendente
-                          ? "a fonte está pendente (st_calc_comissao = 'S'): a próxima rodada grava o que "
-                            "está calculado acima"
-                          : "a fonte não está pendente (st_calc_comissao = 'N'): a rodada não a refaz, e o "
-                            "banco guarda o cálculo da última vez que ela foi refeita, com os dados de então");
-    return motivos;
+    return estornos;
+}
+
+std::set<std::int64_t> VendedoresNomeados(const Explicacao& explicacao)
+{
+    std::set<std::int64_t> ids;
+    if (explicacao.nota)
+        for (const SlotVendedor& slot : explicacao.nota->vendedores)
+            ids.insert(slot.idVendedor);
+    for (const auto* linhas : {&explicacao.calculadas, &explicacao.noBanco})
+        for (const LinhaFotografada& linha : *linhas)
+            ids.insert(linha.idVendedor);
+    for (const LinhaExplicada& linha : explicacao.linhas)
+        ids.insert(linha.idVendedor);
+    for (const AcertoFotografado& acerto : explicacao.acertos)
+        ids.insert(acerto.idVendedor);
+    return ids;
 }
 
 Explicacao ExplicarAlvo(SessaoBanco& sessao, const Relogio& relogio, PedidoExplicacao::Tipo tipo, const Alvo& alvo)
 {
     Explicacao explicacao;
     explicacao.fonte = alvo.fonte;
-    explicacao.situacao = alvo.situacao;
-    explicacao.situacao.insert(explicacao.situacao.begin(), alvo.pendente
-                                                                ? "pendente de cálculo (st_calc_comissao = 'S')"
-                                                                : "sem cálculo pendente (st_calc_comissao = 'N')");
-    if (alvo.idNota != 0)
+    explicacao.pendente = alvo.pendente;
+    explicacao.acerto = alvo.acerto;
+    if (alvo.idNota != 0) {
+        explicacao.nota = LerNotaDaFonte(sessao, alvo.idNota);
         explicacao.itensDaNota = ItensDaNota(sessao, alvo.idNota);
+    }
     explicacao.noBanco = LerLinhas(sessao, alvo.linhas);
+    explicacao.paga = std::any_of(explicacao.noBanco.begin(), explicacao.noBanco.end(),
+                                  [](const LinhaFotografada& linha) { return linha.paga; });
     explicacao.acertos = AcertosDaFonte(sessao, explicacao.noBanco);
+    if (tipo == PedidoExplicacao::Tipo::Nota && explicacao.nota)
+        explicacao.estornos = EstornosDaNota(sessao, alvo.idNota, *explicacao.nota, explicacao.acertos);
 
     Anotacao anotacao;
     ProgressoCalado progresso;
     ContextoFase contexto{sessao, progresso, relogio, anotacao};
-    std::vector<FonteDeixada> deixadas;
     {
         const SimulacaoBanco simulacao(sessao);
         IsolarFonte(sessao, tipo, alvo);
-        deixadas = ExecutarFasesDaFonte(contexto, tipo);
+        // A paid source is left as it stands; freed here, the phases show what
+        // they would compute for it.
+        if (explicacao.paga)
+            sessao.IBQ_Gen.Executar(" update mov_comissao set id_comissao_gerada = null" + alvo.linhas);
+        explicacao.deixadas = ExecutarFasesDaFonte(contexto, tipo);
         explicacao.calculadas = LerLinhas(sessao, alvo.linhas);
+        if (explicacao.nota)
+            explicacao.nota->vendedores = VendedoresDaNota(sessao, alvo.idNota);
     }
     explicacao.passosDaNota = std::move(anotacao.passosDaNota);
     explicacao.itens = std::move(anotacao.itens);
     explicacao.linhas = std::move(anotacao.linhas);
-    explicacao.diferencas = Diferencas(explicacao, alvo, progresso.separadas, deixadas);
+    explicacao.separadas = std::move(progresso.separadas);
+    explicacao.nomes = LerNomesPessoas(sessao, VendedoresNomeados(explicacao));
     return explicacao;
 }
 

@@ -5,11 +5,15 @@
 // transaction that is rolled back, and tell their steps to an observer.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/NomesPessoas.h"
 #include "commission/FotografiaComissoes.h"
+#include "commission/ResumoRodada.h"
 #include "commission/SlotVendedor.h"
+#include "comum/DataHora.h"
 #include "comum/Dinheiro.h"
 
 class Relogio;
@@ -38,6 +42,40 @@ struct ItemDaNota {
     std::int64_t idProduto = 0;
     Dinheiro quantidade, total, freteUnitario, percentual, reducaoUnitaria;
     bool freteIncluso = false;
+    bool produtoCadastrado = true;  // an item of an unregistered product reduces nothing
+};
+
+struct ParcelaDaNota {
+    std::string documento;  // NO_DOCUMENTO
+    DataHora vencimento;
+    Dinheiro valor;
+    bool baixada = false;
+};
+
+// The invoice behind the source: its figures, sellers and installments, and
+// the totals the run checks against its items and installments.
+struct NotaDaFonte {
+    std::string numero;  // as the suite shows it
+    DataHora emissao;
+    Dinheiro total, produtos, desconto, financeiro;
+    Dinheiro somaItens, somaParcelas;
+    bool produtosDiferem = false;          // from the sum of the items: the run sets the invoice aside
+    bool financeiroDifere = false;         // from the sum of the installments: the same
+    int situacao = 0;                      // ID_ST_NF: only 3 and 5 give commission
+    bool baseInformada = false;            // TP_BASE_COMISSAO_OUTROS R: phase 1 keeps the base typed in
+    std::vector<SlotVendedor> vendedores;  // with the percentages the run computes
+    std::vector<ParcelaDaNota> parcelas;
+};
+
+// A seller whose advance the claw-back of overdue installments took in part:
+// the debit settlement stands, and the advance row with it.
+struct EstornoExplicado {
+    std::int64_t idVendedor = 0;
+    Dinheiro adiantamento;          // the advance as it stands
+    Dinheiro percentual;            // the share taken, 0 to 100
+    Dinheiro tomado;                // the settlement's value
+    Dinheiro mantido;               // what an undelivered-receipt reversal can still take
+    bool creditoDesligado = false;  // the credit flag the claw-back turned off: the rebuild keeps the advance
 };
 
 struct ItemExplicado {
@@ -57,18 +95,26 @@ struct LinhaExplicada {
 };
 
 struct Explicacao {
-    std::string fonte;                         // "NF 1001", "Duplicata 1001/1", "Acerto 4"
-    std::vector<std::string> situacao;         // what the run makes of the source now
+    std::string fonte;  // "NF 1001", "Duplicata 1001/1", "Acerto 4"
+    bool pendente = false;
+    bool paga = false;                         // a commission payment holds one of its rows: the run leaves it
+    std::optional<NotaDaFonte> nota;           // none for a settlement
+    std::string acerto;                        // a settlement's kind and description
     std::vector<ItemDaNota> itensDaNota;       // the items of the source's invoice
     std::vector<PassoExplicado> passosDaNota;  // the invoice's own base, commission and percentage
     std::vector<ItemExplicado> itens;          // a mode-6 invoice's sharing
     std::vector<LinhaExplicada> linhas;        // each row's steps, as the run computes them now
-    std::vector<LinhaFotografada> calculadas;  // the rows the run would write now
+    std::vector<LinhaFotografada> calculadas;  // the rows the run would write now; if free, for a paid source
     std::vector<LinhaFotografada> noBanco;     // the rows that stand
     std::vector<AcertoFotografado> acertos;    // settlements standing against them
-    std::vector<std::string> diferencas;       // where computed and standing differ, and why
+    std::vector<EstornoExplicado> estornos;    // the claw-back's share of each seller's advance
+    std::vector<std::string> separadas;        // why the run sets the source aside
+    std::vector<FonteDeixada> deixadas;        // why the run leaves it pending
+    NomesPessoas nomes;                        // of the sellers named
 };
 
 // One explanation per source the request names (an invoice number may name
-// several invoices); none when it names none. Nothing stays written.
+// several invoices); none when it names none. Nothing stays written: a paid
+// source's rows are freed only inside the rolled-back transaction, to show
+// what the run would compute if they were not paid.
 std::vector<Explicacao> Explicar(SessaoBanco& sessao, const Relogio& relogio, const PedidoExplicacao& pedido);

@@ -44,7 +44,8 @@ std::optional<std::vector<Explicacao>> ExplicarSobReivindicacao(const std::strin
 }  // namespace
 
 // A failure is told and ends the program with the code of a failed run; a
-// run under way on the database, with the code of a busy database.
+// run under way on the database, with the code of a busy database; a source
+// that does not exist is no failure of the program, and has a code of its own.
 void TfrmPrincipal::ExplicarFonte()
 {
     int codigo = kSaidaRodadaFalhou;
@@ -78,7 +79,7 @@ int TfrmPrincipal::MostrarExplicacao(const PedidoExplicacao& pedido)
     }
     if (explicacoes->empty()) {
         Mensagem(TextoNaoEncontrada(pedido), kTituloAviso, Icone::Aviso);
-        return kSaidaRodadaFalhou;
+        return kSaidaFonteNaoEncontrada;
     }
     Tela().MostrarRelatorio("Explicação: " + explicacoes->front().fonte,
                             ExplicacaoEmJson ? JsonExplicacoes(*explicacoes) : TextoExplicacoes(*explicacoes));

@@ -1,16 +1,14 @@
 #include "app/SimulacaoRodada.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <set>
 #include <utility>
 
-#include "comum/Numericos.h"
+#include "comum/Formato.h"
+#include "comum/Texto.h"
 
 namespace {
-
-std::string ValorPlanilha(Dinheiro valor)
-{
-    return FormatarMascara(valor.Extended(), "##0.00");
-}
 
 const char* NomeMudanca(MudancaLinha::Tipo tipo)
 {
@@ -25,40 +23,92 @@ const char* NomeMudanca(MudancaLinha::Tipo tipo)
     return "";
 }
 
-std::string Alinhado(const std::string& texto, std::size_t largura)
+// What a row's type means to the person who pays the commission.
+const char* NomeTipoRegistro(const std::string& tipo)
 {
-    return texto.size() >= largura ? texto : std::string(largura - texto.size(), ' ') + texto;
+    if (tipo == "1")
+        return "comissão no faturamento";
+    if (tipo == "2")
+        return "comissão no recebimento";
+    return "comissão de acerto";
+}
+
+// A row's state as the text and the spreadsheet both write it; none where
+// the row does not exist on that side.
+std::string Situacao(const std::string& estado, bool existe)
+{
+    if (!existe)
+        return "";
+    if (estado == "estornada")
+        return "estornada por canhoto não recebido";
+    return estado.empty() ? "livre" : estado;
+}
+
+std::string SituacaoAntes(const MudancaLinha& linha)
+{
+    return Situacao(linha.estadoAntes, linha.tipo != MudancaLinha::Tipo::Incluida);
+}
+
+std::string SituacaoDepois(const MudancaLinha& linha)
+{
+    return Situacao(linha.estadoDepois, linha.tipo != MudancaLinha::Tipo::Removida);
+}
+
+std::string NomeAcerto(const AcertoFotografado& acerto)
+{
+    return (acerto.tipo == "A" ? "crédito de " : "débito de ") + TextoMoeda(acerto.valor);
 }
 
 std::string DeAte(const std::string& antes, const std::string& depois)
 {
-    return antes == depois ? depois : antes + " -> " + depois;
+    return antes == depois ? depois : "de " + antes + " para " + depois;
 }
 
-std::string TextoVendedores(const std::vector<TotalVendedor>& vendedores)
+constexpr std::size_t kLarguraValor = 14;
+
+std::string LinhaVendedor(const std::string& rotulo, std::size_t largura, Dinheiro antes, Dinheiro depois)
+{
+    const std::string diferenca = antes == depois ? "sem mudança" : TextoMoeda(depois - antes);
+    return "  " + AlinhadoAEsquerda(rotulo, largura) + AlinhadoADireita(TextoMoeda(antes), kLarguraValor) +
+           AlinhadoADireita(TextoMoeda(depois), kLarguraValor) + AlinhadoADireita(diferenca, kLarguraValor) + "\n";
+}
+
+std::string TextoVendedores(const std::vector<TotalVendedor>& vendedores, const NomesPessoas& nomes)
 {
     std::string texto = "Comissão por vendedor\n";
     if (vendedores.empty())
-        return texto + "  nenhum vendedor teria a comissão mudada\n";
-    texto += "  vendedor        antes       depois    diferença\n";
+        return texto + "  nenhum vendedor tem comissão, antes ou depois da rodada\n";
+    std::size_t largura = Colunas("vendedor") + 2;
     for (const TotalVendedor& total : vendedores)
-        texto += "  " + Alinhado(std::to_string(total.idVendedor), 8) + Alinhado(Quantia(total.antes), 13) +
-                 Alinhado(Quantia(total.depois), 13) + Alinhado(Quantia(total.depois - total.antes), 13) + "\n";
-    return texto;
+        largura = std::max(largura, Colunas(NomeVendedor(nomes, total.idVendedor)) + 2);
+    texto += "  " + AlinhadoAEsquerda("vendedor", largura) + AlinhadoADireita("antes", kLarguraValor) +
+             AlinhadoADireita("depois", kLarguraValor) + AlinhadoADireita("diferença", kLarguraValor) + "\n";
+    Dinheiro antes, depois;
+    for (const TotalVendedor& total : vendedores) {
+        texto += LinhaVendedor(NomeVendedor(nomes, total.idVendedor), largura, total.antes, total.depois);
+        antes += total.antes;
+        depois += total.depois;
+    }
+    return texto + LinhaVendedor("total", largura, antes, depois);
 }
 
-std::string TextoLinha(const MudancaLinha& linha)
+std::string TextoLinha(const MudancaLinha& linha, const NomesPessoas& nomes)
 {
-    std::string texto = "  " + linha.fonte + ", vendedor " + std::to_string(linha.idVendedor) + ", tipo " +
-                        linha.tipoRegistro + ", " + NomeMudanca(linha.tipo) + ": comissão " +
-                        DeAte(Quantia(linha.comissaoAntes), Quantia(linha.comissaoDepois));
-    if (linha.tipo == MudancaLinha::Tipo::Alterada) {
-        texto += ", base " + DeAte(Quantia(linha.baseAntes), Quantia(linha.baseDepois));
-        if (linha.estadoAntes != linha.estadoDepois)
-            texto += ", " + DeAte(linha.estadoAntes.empty() ? "livre" : linha.estadoAntes,
-                                  linha.estadoDepois.empty() ? "livre" : linha.estadoDepois);
+    const std::string texto = "  " + linha.fonte + ", vendedor " + NomeVendedor(nomes, linha.idVendedor) + ", " +
+                              NomeTipoRegistro(linha.tipoRegistro) + ", " + NomeMudanca(linha.tipo) + ": comissão ";
+    switch (linha.tipo) {
+    case MudancaLinha::Tipo::Incluida:
+        return texto + TextoMoeda(linha.comissaoDepois) + ", base " + TextoMoeda(linha.baseDepois) + ", " +
+               SituacaoDepois(linha) + "\n";
+    case MudancaLinha::Tipo::Removida:
+        return texto + TextoMoeda(linha.comissaoAntes) + ", base " + TextoMoeda(linha.baseAntes) + ", " +
+               SituacaoAntes(linha) + "\n";
+    case MudancaLinha::Tipo::Alterada:
+        break;
     }
-    return texto + "\n";
+    return texto + DeAte(TextoMoeda(linha.comissaoAntes), TextoMoeda(linha.comissaoDepois)) + ", base " +
+           DeAte(TextoMoeda(linha.baseAntes), TextoMoeda(linha.baseDepois)) + ", " +
+           DeAte(SituacaoAntes(linha), SituacaoDepois(linha)) + "\n";
 }
 
 std::string TextoFontes(const char* titulo, const std::vector<FonteDeixada>& fontes)
@@ -90,6 +140,24 @@ std::string LinhaCsv(std::initializer_list<std::string> campos)
     return linha + "\n";
 }
 
+// A value on the side where the row does not exist is left empty.
+std::string ValorDoLado(Dinheiro valor, bool existe)
+{
+    return existe ? ValorPlanilha(valor) : "";
+}
+
+std::set<std::int64_t> VendedoresDoRelatorio(const RelatorioSimulacao& relatorio)
+{
+    std::set<std::int64_t> ids;
+    for (const TotalVendedor& total : relatorio.diferenca.vendedores)
+        ids.insert(total.idVendedor);
+    for (const MudancaLinha& linha : relatorio.diferenca.linhas)
+        ids.insert(linha.idVendedor);
+    for (const AcertoFotografado& acerto : relatorio.diferenca.acertosNovos)
+        ids.insert(acerto.idVendedor);
+    return ids;
+}
+
 }  // namespace
 
 SimulacaoRodada::SimulacaoRodada(SessaoBanco& sessao) : sessao_(sessao), simulacao_(sessao), antes_(Fotografar(sessao))
@@ -99,24 +167,26 @@ SimulacaoRodada::SimulacaoRodada(SessaoBanco& sessao) : sessao_(sessao), simulac
 RelatorioSimulacao SimulacaoRodada::Concluir(std::vector<FonteDeixada> deixadas, std::vector<FonteDeixada> separadas)
 {
     const FotografiaComissoes depois = Fotografar(sessao_);
+    RelatorioSimulacao relatorio{Comparar(antes_, depois), std::move(deixadas), std::move(separadas), {}};
+    relatorio.nomes = LerNomesPessoas(sessao_, VendedoresDoRelatorio(relatorio));
     simulacao_.Encerrar();
-    return {Comparar(antes_, depois), std::move(deixadas), std::move(separadas)};
+    return relatorio;
 }
 
 std::string TextoSimulacao(const RelatorioSimulacao& relatorio)
 {
     const DiferencaComissoes& diferenca = relatorio.diferenca;
     std::string texto = "Simulação da rodada: o banco de dados ficou como estava.\n\n" +
-                        TextoVendedores(diferenca.vendedores) + "\nLinhas de comissão por fonte\n";
+                        TextoVendedores(diferenca.vendedores, relatorio.nomes) + "\nLinhas de comissão por fonte\n";
     if (diferenca.linhas.empty())
         texto += "  nenhuma linha seria incluída, removida ou alterada\n";
     for (const MudancaLinha& linha : diferenca.linhas)
-        texto += TextoLinha(linha);
+        texto += TextoLinha(linha, relatorio.nomes);
     if (!diferenca.acertosNovos.empty()) {
         texto += "\nAcertos que seriam gravados\n";
         for (const AcertoFotografado& acerto : diferenca.acertosNovos)
-            texto += "  vendedor " + std::to_string(acerto.idVendedor) + ", " + acerto.tipo + " " +
-                     Quantia(acerto.valor) + ": " + acerto.descricao + "\n";
+            texto += "  " + NomeAcerto(acerto) + " ao vendedor " + NomeVendedor(relatorio.nomes, acerto.idVendedor) +
+                     ", com a descrição \"" + acerto.descricao + "\"\n";
     }
     return texto + TextoFontes("Fontes que seriam deixadas como estão", relatorio.deixadas) +
            TextoFontes("Fontes que seriam separadas", relatorio.separadas);
@@ -124,19 +194,31 @@ std::string TextoSimulacao(const RelatorioSimulacao& relatorio)
 
 std::string CsvSimulacao(const RelatorioSimulacao& relatorio)
 {
-    std::string csv = LinhaCsv({"fonte", "vendedor", "tipo_registro", "mudanca", "comissao_antes", "comissao_depois",
-                                "base_antes", "base_depois", "estado_antes", "estado_depois", "motivo"});
-    for (const MudancaLinha& linha : relatorio.diferenca.linhas)
-        csv += LinhaCsv({linha.fonte, std::to_string(linha.idVendedor), linha.tipoRegistro, NomeMudanca(linha.tipo),
-                         ValorPlanilha(linha.comissaoAntes), ValorPlanilha(linha.comissaoDepois),
-                         ValorPlanilha(linha.baseAntes), ValorPlanilha(linha.baseDepois), linha.estadoAntes,
-                         linha.estadoDepois, ""});
+    // The byte-order mark makes spreadsheet programs read the accents as UTF-8.
+    std::string csv = "\xEF\xBB\xBF" + LinhaCsv({"Fonte", "Vendedor", "Nome do vendedor", "Comissão", "Mudança",
+                                                 "Comissão antes", "Comissão depois", "Base antes", "Base depois",
+                                                 "Situação antes", "Situação depois", "Motivo"});
+    const auto nome = [&](std::int64_t id) {
+        const auto achado = relatorio.nomes.find(id);
+        return achado == relatorio.nomes.end() ? std::string() : achado->second;
+    };
+    for (const MudancaLinha& linha : relatorio.diferenca.linhas) {
+        const bool antes = linha.tipo != MudancaLinha::Tipo::Incluida;
+        const bool depois = linha.tipo != MudancaLinha::Tipo::Removida;
+        csv += LinhaCsv({linha.fonte, std::to_string(linha.idVendedor), nome(linha.idVendedor),
+                         NomeTipoRegistro(linha.tipoRegistro), NomeMudanca(linha.tipo),
+                         ValorDoLado(linha.comissaoAntes, antes), ValorDoLado(linha.comissaoDepois, depois),
+                         ValorDoLado(linha.baseAntes, antes), ValorDoLado(linha.baseDepois, depois),
+                         SituacaoAntes(linha), SituacaoDepois(linha), ""});
+    }
     for (const AcertoFotografado& acerto : relatorio.diferenca.acertosNovos)
-        csv += LinhaCsv({"Acerto " + std::to_string(acerto.idAcerto), std::to_string(acerto.idVendedor), "",
-                         "acerto " + acerto.tipo, "", ValorPlanilha(acerto.valor), "", "", "", "", acerto.descricao});
+        csv += LinhaCsv({"Acerto " + std::to_string(acerto.idAcerto), std::to_string(acerto.idVendedor),
+                         nome(acerto.idVendedor), "", acerto.tipo == "A" ? "acerto a crédito" : "acerto a débito", "",
+                         ValorPlanilha(acerto.tipo == "A" ? acerto.valor : -acerto.valor), "", "", "", "",
+                         acerto.descricao});
     for (const FonteDeixada& fonte : relatorio.deixadas)
-        csv += LinhaCsv({fonte.fonte, "", "", "deixada", "", "", "", "", "", "", fonte.motivo});
+        csv += LinhaCsv({fonte.fonte, "", "", "", "deixada como está", "", "", "", "", "", "", fonte.motivo});
     for (const FonteDeixada& fonte : relatorio.separadas)
-        csv += LinhaCsv({fonte.fonte, "", "", "separada", "", "", "", "", "", "", fonte.motivo});
+        csv += LinhaCsv({fonte.fonte, "", "", "", "separada", "", "", "", "", "", "", fonte.motivo});
     return csv;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/NomesPessoas.h"
 #include "commission/FotografiaComissoes.h"
 #include "commission/ResumoRodada.h"
 #include "db/SessaoBanco.h"
@@ -15,6 +16,7 @@ struct RelatorioSimulacao {
     DiferencaComissoes diferenca;
     std::vector<FonteDeixada> deixadas;   // left as they were: their figures could not be computed
     std::vector<FonteDeixada> separadas;  // set aside: commission already paid, inconsistent invoice, no phase takes it
+    NomesPessoas nomes;                   // of the sellers the report names
 };
 
 class SimulacaoRodada {
@@ -32,10 +34,12 @@ private:
     FotografiaComissoes antes_;
 };
 
-// For a person: per seller the commission before, after and the difference;
-// per source the rows added, removed or changed; the settlements written; the
-// sources left or set aside and why.
+// For a person: per seller (code and name) the commission before, after and
+// the difference, unchanged ones marked, and their total; per source the rows
+// added, removed or changed; the settlements written; the sources left or set
+// aside and why. No abbreviation needs a legend.
 std::string TextoSimulacao(const RelatorioSimulacao& relatorio);
 // One line per changed row, settlement written and source left or set aside,
-// semicolon-separated with a decimal comma, as a spreadsheet here opens it.
+// semicolon-separated with a decimal comma, as a spreadsheet here opens it:
+// a byte-order mark, a header of plain names, the text's words for states.
 std::string CsvSimulacao(const RelatorioSimulacao& relatorio);

@@ -149,12 +149,14 @@ public:
     // The exit code of an end the model asked for: 0; 1 for a manual run
     // that failed or a lost connection; 2 for a start-up that could not
     // complete; 3 for a manual run stopped by a close; 4 for a manual run
-    // that found another monitor running on its database.
+    // that found another monitor running on its database; 5 for an
+    // explanation asked of a source that does not exist.
     int CodigoSaida() const { return codigoSaida_; }
     static constexpr int kSaidaRodadaFalhou = 1;
     static constexpr int kSaidaNaoIniciou = 2;
     static constexpr int kSaidaInterrompida = 3;
     static constexpr int kSaidaBancoOcupado = 4;
+    static constexpr int kSaidaFonteNaoEncontrada = 5;
 
 private:
     // A resident start's lock file: created, taken over from a monitor that
@@ -181,8 +183,8 @@ private:
     void ConcluirSimulacao();
     void EncerrarManual();
     void ExplicarFonte();
-    // The code the command line ends with: 0 when shown, that of a failed run
-    // when the request names no source, that of a busy database when a run
+    // The code the command line ends with: 0 when shown, that of a missing
+    // source when the request names none, that of a busy database when a run
     // holds it.
     int MostrarExplicacao(const PedidoExplicacao& pedido);
 

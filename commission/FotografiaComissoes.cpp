@@ -94,20 +94,19 @@ std::vector<MudancaLinha> LinhasMudadas(const FotografiaComissoes& antes, const 
     return mudancas;
 }
 
-std::vector<TotalVendedor> TotaisMudados(const FotografiaComissoes& antes, const FotografiaComissoes& depois)
+std::vector<TotalVendedor> TotaisPorVendedor(const FotografiaComissoes& antes, const FotografiaComissoes& depois)
 {
     std::map<std::int64_t, TotalVendedor> totais;
     for (const LinhaFotografada& linha : antes.linhas)
         totais[linha.idVendedor].antes += linha.comissao;
     for (const LinhaFotografada& linha : depois.linhas)
         totais[linha.idVendedor].depois += linha.comissao;
-    std::vector<TotalVendedor> mudados;
-    for (auto& [idVendedor, total] : totais)
-        if (total.antes != total.depois) {
-            total.idVendedor = idVendedor;
-            mudados.push_back(total);
-        }
-    return mudados;
+    std::vector<TotalVendedor> vendedores;
+    for (auto& [idVendedor, total] : totais) {
+        total.idVendedor = idVendedor;
+        vendedores.push_back(total);
+    }
+    return vendedores;
 }
 
 std::vector<AcertoFotografado> AcertosNovos(const FotografiaComissoes& antes, const FotografiaComissoes& depois)
@@ -158,7 +157,7 @@ std::vector<AcertoFotografado> LerAcertos(SessaoBanco& sessao, const ComandoSql&
 
 DiferencaComissoes Comparar(const FotografiaComissoes& antes, const FotografiaComissoes& depois)
 {
-    return {TotaisMudados(antes, depois), LinhasMudadas(antes, depois), AcertosNovos(antes, depois)};
+    return {TotaisPorVendedor(antes, depois), LinhasMudadas(antes, depois), AcertosNovos(antes, depois)};
 }
 
 std::string FonteDaLinha(const LinhaFotografada& linha)

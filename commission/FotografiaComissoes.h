@@ -28,7 +28,7 @@ struct AcertoFotografado {
     std::int64_t idAcerto = 0;
     std::int64_t idVendedor = 0;
     Dinheiro valor;
-    std::string tipo;  // TP_ACERTO: "D" debit, "C" credit
+    std::string tipo;  // TP_ACERTO: "A" credit, any other a debit
     std::string descricao;
 };
 
@@ -62,7 +62,7 @@ struct MudancaLinha {
 };
 
 struct DiferencaComissoes {
-    std::vector<TotalVendedor> vendedores;  // sellers whose total changed, by identifier
+    std::vector<TotalVendedor> vendedores;  // every seller with rows before or after, by identifier
     std::vector<MudancaLinha> linhas;       // by source, then seller
     std::vector<AcertoFotografado> acertosNovos;
 };

@@ -1,7 +1,6 @@
 #include "comum/Dinheiro.h"
 
 #include "comum/Erros.h"
-#include "comum/Numericos.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -105,9 +104,4 @@ long double Dividir(long double dividendo, long double divisor)
     if (std::isinf(quociente))
         throw ErroAritmetico("Estouro de ponto flutuante.");
     return quociente;
-}
-
-std::string Quantia(Dinheiro valor)
-{
-    return FormatarMascara(valor.Extended(), "###,##0.00");
 }

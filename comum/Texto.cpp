@@ -27,3 +27,23 @@ std::string Aparado(const std::string& texto)
         --fim;
     return texto.substr(inicio, fim - inicio);
 }
+
+std::size_t Colunas(const std::string& texto)
+{
+    std::size_t colunas = 0;
+    for (const char c : texto)
+        colunas += (static_cast<unsigned char>(c) & 0xC0U) != 0x80U ? 1 : 0;
+    return colunas;
+}
+
+std::string AlinhadoAEsquerda(const std::string& texto, std::size_t largura)
+{
+    const std::size_t colunas = Colunas(texto);
+    return colunas >= largura ? texto : texto + std::string(largura - colunas, ' ');
+}
+
+std::string AlinhadoADireita(const std::string& texto, std::size_t largura)
+{
+    const std::size_t colunas = Colunas(texto);
+    return colunas >= largura ? texto : std::string(largura - colunas, ' ') + texto;
+}

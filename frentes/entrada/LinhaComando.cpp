@@ -25,7 +25,7 @@ const char* const kUso =
     "  -v, --version          mostra a versão do programa e termina\n"
     "  --instalacao PASTA     age como o programa PASTA/Bin/telmoraComissao2.exe\n"
     "  --csv ARQUIVO          com simular: grava também as linhas por fonte em\n"
-    "                         ARQUIVO, para uma planilha\n"
+    "                         ARQUIVO, para uma planilha (UTF-8 com BOM)\n"
     "  --json                 com explicar: a explicação em JSON\n"
     "\n"
     "Variáveis de ambiente:\n"
@@ -38,7 +38,9 @@ const char* const kUso =
     "  2   o programa não pôde iniciar\n"
     "  3   a rodada foi interrompida por um pedido de término\n"
     "  4   outro monitor está rodando neste banco; nada foi feito\n"
-    "  64  opção ou palavra desconhecida, opção sem valor ou palavra a mais\n";
+    "  5   a fonte pedida a explicar não existe no banco\n"
+    "  64  opção ou palavra desconhecida, opção sem valor, palavra a mais,\n"
+    "      explicar mal escrito ou identificador que não é um número\n";
 
 std::vector<std::string> Textos(const QStringList& lista)
 {

@@ -19,4 +19,13 @@ TEST(Texto, AparadoTiraBrancosEControlesDasPontas)
     EXPECT_EQ(Aparado("\xC3\x83 "), "\xC3\x83");
 }
 
+// Accented names line up with plain ones: a column is a character, not a byte.
+TEST(Texto, AlinhadoContaCaracteresNaoBytes)
+{
+    EXPECT_EQ(Colunas("JOÃO"), 4u);
+    EXPECT_EQ(AlinhadoAEsquerda("JOÃO", 6), "JOÃO  ");
+    EXPECT_EQ(AlinhadoADireita("1,00", 6), "  1,00");
+    EXPECT_EQ(AlinhadoADireita("12.345,00", 6), "12.345,00");
+}
+
 }  // namespace

@@ -58,13 +58,24 @@ long long SemMascara(std::string valor)
     return std::stoll(valor);
 }
 
-// The report's per-seller lines: seller, before, after, difference.
-std::map<std::string, std::pair<long long, long long>> VendedoresDoRelatorio(const std::string& saida)
+struct TotalDoRelatorio {
+    std::string nome;
+    long long antes = 0, depois = 0;
+    std::string diferenca;
+};
+
+// The report's per-seller lines, and the total's under "total": code and
+// name, before, after, the difference or "sem mudança".
+std::map<std::string, TotalDoRelatorio> VendedoresDoRelatorio(const std::string& saida)
 {
-    std::map<std::string, std::pair<long long, long long>> vendedores;
-    const std::regex linha(R"(\n +(\d+) +(-?[\d.]+,\d\d) +(-?[\d.]+,\d\d) +(-?[\d.]+,\d\d)(?=\n))");
-    for (auto it = std::sregex_iterator(saida.begin(), saida.end(), linha); it != std::sregex_iterator(); ++it)
-        vendedores[(*it)[1]] = {SemMascara((*it)[2]), SemMascara((*it)[3])};
+    std::map<std::string, TotalDoRelatorio> vendedores;
+    const std::regex linha(
+        R"(\n  (\d+ – [^\n]*?|\d+ \(sem cadastro\)|total) +(-?[\d.]+,\d\d) +(-?[\d.]+,\d\d) +(-?[\d.]+,\d\d|sem mudança)(?=\n))");
+    for (auto it = std::sregex_iterator(saida.begin(), saida.end(), linha); it != std::sregex_iterator(); ++it) {
+        const std::string rotulo = (*it)[1];
+        const std::string codigo = rotulo.substr(0, rotulo.find(' '));
+        vendedores[codigo] = {rotulo, SemMascara((*it)[2]), SemMascara((*it)[3]), (*it)[4]};
+    }
     return vendedores;
 }
 
@@ -101,21 +112,51 @@ TEST(SimulacaoProcesso, MostraOQueARodadaMudariaSemMudarNadaEComOResidenteRodand
     ASSERT_EQ(rodada.CodigoSaida(), 0) << rodada.SaidaErro();
     const std::map<std::string, long long> depoisDaRodada = ComissaoPorVendedor(copia);
 
+    // Every seller with rows, changed or not, by code and name, and the total.
     const auto vendedores = VendedoresDoRelatorio(relatorio);
-    ASSERT_FALSE(vendedores.empty()) << relatorio;
-    for (const auto& [vendedor, total] : depoisDaRodada) {
-        const auto mudou = vendedores.find(vendedor);
+    long long somaAntes = 0, somaDepois = 0;
+    for (const auto& [vendedor, depois] : depoisDaRodada) {
+        const auto linha = vendedores.find(vendedor);
+        ASSERT_NE(linha, vendedores.end()) << "vendedor " << vendedor << "\n" << relatorio;
         const long long antes = antesDaRodada.count(vendedor) > 0 ? antesDaRodada.at(vendedor) : 0;
-        if (mudou == vendedores.end()) {
-            EXPECT_EQ(total, antes) << "vendedor " << vendedor;
-            continue;
-        }
-        EXPECT_EQ(mudou->second.first, antes) << "vendedor " << vendedor;
-        EXPECT_EQ(mudou->second.second, total) << "vendedor " << vendedor;
+        const auto nome = banco.Ler("select nm_pesquisa from cad_pessoa where id_pessoa = " + vendedor);
+        EXPECT_EQ(linha->second.nome,
+                  nome.empty() ? vendedor + " (sem cadastro)" : vendedor + " – " + nome[0].at("NM_PESQUISA").Texto());
+        EXPECT_EQ(linha->second.antes, antes) << "vendedor " << vendedor;
+        EXPECT_EQ(linha->second.depois, depois) << "vendedor " << vendedor;
+        EXPECT_EQ(linha->second.diferenca == "sem mudança", antes == depois) << "vendedor " << vendedor;
+        somaAntes += antes;
+        somaDepois += depois;
     }
+    for (const auto& [vendedor, antes] : antesDaRodada)
+        if (depoisDaRodada.count(vendedor) == 0)
+            somaAntes += antes;
+    ASSERT_EQ(vendedores.count("total"), 1u) << relatorio;
+    EXPECT_EQ(vendedores.at("total").antes, somaAntes);
+    EXPECT_EQ(vendedores.at("total").depois, somaDepois);
+    const std::size_t inicio = relatorio.find("Simulação da rodada:");
+    ASSERT_NE(inicio, std::string::npos) << relatorio;
+    const std::string texto = relatorio.substr(inicio);
+    for (const char* abreviacao : {", tipo ", "slot", " D ", " A ", " -> "})
+        EXPECT_EQ(texto.find(abreviacao), std::string::npos) << abreviacao;
+
+    // The spreadsheet: a byte-order mark, plain names, the text's states on both sides of a changed row.
     const std::string csv = i.Ler("simulacao.csv");
-    EXPECT_EQ(csv.rfind("fonte;vendedor;tipo_registro;mudanca;", 0), 0u) << csv;
+    EXPECT_EQ(csv.rfind("\xEF\xBB\xBF"
+                        "Fonte;Vendedor;Nome do vendedor;Comissão;Mudança;Comissão antes;Comissão depois;Base antes;"
+                        "Base depois;Situação antes;Situação depois;Motivo\n",
+                        0),
+              0u)
+        << csv;
     EXPECT_NE(csv.find(";incluída;"), std::string::npos) << csv;
+    const std::regex alterada(R"(;alterada;[^;\n]*;[^;\n]*;[^;\n]*;[^;\n]*;([^;\n]*);([^;\n]*);)");
+    int alteradas = 0;
+    for (auto it = std::sregex_iterator(csv.begin(), csv.end(), alterada); it != std::sregex_iterator(); ++it) {
+        ++alteradas;
+        EXPECT_FALSE((*it)[1].str().empty()) << it->str();
+        EXPECT_FALSE((*it)[2].str().empty()) << it->str();
+    }
+    EXPECT_GT(alteradas, 0) << csv;
 
     residente.Sinalizar(SIGTERM);
     ASSERT_TRUE(residente.Esperar(kLimiteSegundos)) << residente.SaidaErro();
