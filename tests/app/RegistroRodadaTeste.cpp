@@ -255,7 +255,7 @@ TEST(RegistroRodada, NovaFalhaDepoisDeUmaGravacaoEInformadaDeNovo)
     EXPECT_TRUE(registro.Registrar(pasta.Caminho(), EventosRodada(RodadaComDeixadaEAviso())).has_value());
     fs::remove(log);
     EXPECT_EQ(registro.Registrar(pasta.Caminho(), EventosRodada(RodadaComDeixadaEAviso())), std::nullopt);
-    EXPECT_EQ(LinhasDoArquivo(log).size(), 7u);
+    EXPECT_EQ(LinhasDoArquivo(log).size(), 8u);
     fs::remove(log);
     fs::create_directory(log);
     EXPECT_TRUE(registro.Registrar(pasta.Caminho(), EventosRodada(RodadaComDeixadaEAviso())).has_value());

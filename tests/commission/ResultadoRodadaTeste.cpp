@@ -18,6 +18,7 @@ const FonteDeixada kDuplicata{"Duplicata 9/1", "divisão por zero", kGrupoDuplic
 TEST(ResultadoRodada, SomaAsFasesNomeandoCadaFonteUmaVez)
 {
     ResultadoRodada rodada;
+    EXPECT_FALSE(rodada.DeixouFontes());
 
     EXPECT_EQ(rodada.Somar(ResultadoFase1{{kNota1, kNota2}, {1, 2}}), (std::vector<FonteDeixada>{kNota1, kNota2}));
     EXPECT_EQ(rodada.Somar(TipoFonte::NotaVenda, ResultadoFontes{false, false, {kNota2}}), std::vector<FonteDeixada>{});
@@ -32,6 +33,23 @@ TEST(ResultadoRodada, SomaAsFasesNomeandoCadaFonteUmaVez)
     EXPECT_FALSE(rodada.ComissaoJaPaga(TipoFonte::NotaVenda));
     EXPECT_TRUE(rodada.ComissaoJaPaga(TipoFonte::Duplicata));
     EXPECT_FALSE(rodada.ComissaoJaPaga(TipoFonte::Acerto));
+    EXPECT_TRUE(rodada.DeixouFontes());
+}
+
+// A source set aside twice for the same reason is named once; for another
+// reason, again.
+TEST(ResultadoRodada, SeparaCadaFonteUmaVezPorMotivo)
+{
+    ResultadoRodada rodada;
+
+    EXPECT_TRUE(rodada.Separar("NF 3", "comissão já paga"));
+    EXPECT_FALSE(rodada.Separar("NF 3", "comissão já paga"));
+    EXPECT_TRUE(rodada.Separar("NF 3", "valor total da NF zero"));
+
+    EXPECT_EQ(rodada.Separadas(), (std::vector<FonteDeixada>{{"NF 3", "comissão já paga", kGrupoSeparadas},
+                                                             {"NF 3", "valor total da NF zero", kGrupoSeparadas}}));
+    EXPECT_TRUE(rodada.Deixadas().empty());
+    EXPECT_TRUE(rodada.DeixouFontes());
 }
 
 }  // namespace
