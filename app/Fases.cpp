@@ -12,13 +12,16 @@ ContextoFase TfrmPrincipal::Contexto()
 // Only the sources no earlier phase of the run left reach the log.
 void TfrmPrincipal::RegistrarDeixadas(const std::vector<FonteDeixada>& novas)
 {
-    for (const FonteDeixada& deixada : novas)
+    for (const FonteDeixada& deixada : novas) {
         Registrar(EventoDeixada(deixada, std::chrono::system_clock::now()));
+        publicacao_.Deixar(deixada);
+    }
 }
 
 void TfrmPrincipal::SepararFonte(const std::string& fonte, const std::string& motivo)
 {
     Registrar(EventoSeparada(fonte, motivo, std::chrono::system_clock::now()));
+    publicacao_.Separar(fonte, motivo);
     if (simulacao_)
         simulacao_->Separar(fonte, motivo);
 }

@@ -162,7 +162,7 @@ void TfrmPrincipal::TratarInterrupcao()
 // touches nothing; a manual run ends, a resident one waits for its next tick.
 bool TfrmPrincipal::ReivindicarBanco()
 {
-    reivindicacao_.emplace(*Sessao.IBD_BancoDados);
+    reivindicacao_.emplace(*Sessao.IBD_BancoDados, servicos_.programa);
     if (reivindicacao_->Tomar())
         return true;
     reivindicacao_.reset();
@@ -196,6 +196,7 @@ void TfrmPrincipal::IniciarResumo()
     resumo_->modo = ModoSimulacao() ? ModoRodada::Simulacao : ModoManual() ? ModoRodada::Manual : ModoRodada::Residente;
     resumo_->banco = Sessao.Banco()->NomeBanco;
     Registrar(EventoInicio(*resumo_));
+    publicacao_.IniciarRodada(ArquivoSituacao(), *resumo_);
 }
 
 void TfrmPrincipal::FecharFaseDoResumo()
@@ -221,6 +222,8 @@ void TfrmPrincipal::ConcluirResumo(DesfechoRodada desfecho, const std::optional<
     if (falha)
         Registrar(EventoFalha(*falha, resumo.fim));
     Registrar(EventoFim(resumo));
+    publicacao_.ConcluirRodada(resumo, PendenciasAoFim(desfecho), edtHoraAtualizacao.Text);
+    MostrarResultado();
 }
 
 // The log sits in the server data folder, beside the lock file: the folder
@@ -240,6 +243,7 @@ void TfrmPrincipal::RegistrarFimMonitor(const std::string& motivo)
         return;
     monitorIniciado_ = false;
     Registrar(EventoFimMonitor(motivo, std::chrono::system_clock::now()));
+    publicacao_.EncerrarMonitor();
 }
 
 void TfrmPrincipal::MostrarAvisos()
