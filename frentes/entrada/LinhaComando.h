@@ -15,7 +15,8 @@ struct LinhaComando {
     std::vector<std::string> argumentos;    // the words after the options, for the window model
     std::optional<std::string> instalacao;  // --instalacao PASTA
     std::string csv;                        // --csv ARQUIVO, with "simular"
-    bool json = false;                      // --json, with "explicar"
+    bool json = false;                      // --json, with "explicar" or "situacao"
+    std::string metricas;                   // --metricas ARQUIVO
     std::string erro;                       // one line on what was wrong, for UsoInvalido
 };
 
