@@ -68,6 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{"residente_novo_depois_de_rodada_antiga", {Rodada(72h, DesfechoRodada::Ok)}, 1h, 0},
                       Caso{"residente_que_nunca_rodou_ha_27h", {}, 27h, 1},
                       Caso{"rodada_antiga_sem_monitor", {Rodada(72h, DesfechoRodada::Ok)}, std::nullopt, 0}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    [](const auto& i) { return std::string(i.param.nome); });
 
 }  // namespace

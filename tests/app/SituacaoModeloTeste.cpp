@@ -37,7 +37,8 @@ TEST(SituacaoModelo, RodadaGuardadaEMostradaAoReiniciar)
     EXPECT_EQ(rodada.modo, ModoRodada::Residente);
     EXPECT_EQ(rodada.fase, 9);
     EXPECT_EQ(rodada.LinhasDoTipo(3), 1);
-    EXPECT_EQ(rodada.fases.size(), 9u);
+    ASSERT_FALSE(rodada.fases.empty());
+    EXPECT_EQ(rodada.fases.back().numero, 9);
     EXPECT_EQ(m.modelo.lblResultadoAtualizacao.Caption, "concluída");
 
     TfrmPrincipal reiniciado(m.tela, ServicosTeste(m.relogio, m.instalacao.Programa(), m.finalizador), {});

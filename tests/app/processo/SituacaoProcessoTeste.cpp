@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -148,7 +150,7 @@ TEST(SituacaoProcesso, AntesEDepoisDeUmaRodada)
     const QJsonObject rodada = objeto["rodadas"].toArray()[0].toObject();
     EXPECT_EQ(rodada["resultado"].toString(), "ok");
     EXPECT_EQ(rodada["modo"].toString(), "manual");
-    EXPECT_EQ(rodada["fases"].toArray().size(), 9);
+    EXPECT_EQ(rodada["fases"].toArray().last().toObject()["numero"].toInt(), 9);
 }
 
 // No installation where the program is, and a database that cannot be
@@ -223,7 +225,8 @@ TEST(SituacaoProcesso, RodadaAvisaFasesEGravaMetricas)
 
     const std::string avisos = Todos(socket.avisos);
     std::size_t anterior = 0;
-    for (int fase = 1; fase <= 9; ++fase) {
+    // Phase 4 shows only when it has payments to write back.
+    for (const int fase : {1, 2, 3, 5, 6, 7, 8, 9}) {
         const std::size_t posicao = avisos.find("STATUS=Fase " + std::to_string(fase) + "/9", anterior);
         ASSERT_NE(posicao, std::string::npos) << fase << "\n" << avisos;
         anterior = posicao;
