@@ -1,7 +1,7 @@
 #pragma once
 // The program's command line: the word "manual" (any letter case), the
-// commands "simular" and "explicar TIPO NÚMERO", and the long options. What the program does with it is main's; this
-// only reads it and holds the usage text the operator is shown.
+// commands "simular", "explicar TIPO NÚMERO" and "situacao", and the long options. What the program does with it is
+// main's; this only reads it and holds the usage text the operator is shown.
 #include <optional>
 #include <string>
 #include <vector>
