@@ -9,12 +9,17 @@ namespace {
 
 std::string CaminhoTrava(const std::string& programa, const std::string& pasta)
 {
-    const std::string nome = Aparado(NomeArquivo(programa));
-    const auto ponto = nome.rfind('.');
-    return pasta + (ponto == std::string::npos ? std::string() : nome.substr(0, ponto)) + ".lock";
+    return CaminhoJuntoATrava(programa, pasta, ".lock");
 }
 
 }  // namespace
+
+std::string CaminhoJuntoATrava(const std::string& programa, const std::string& pasta, const std::string& extensao)
+{
+    const std::string nome = Aparado(NomeArquivo(programa));
+    const auto ponto = nome.rfind('.');
+    return pasta + (ponto == std::string::npos ? std::string() : nome.substr(0, ponto)) + extensao;
+}
 
 bool ExisteArquivoTrava(const std::string& programa, const std::string& pasta)
 {
@@ -35,4 +40,9 @@ void ApagarArquivoTrava(const std::string& programa, const std::string& pasta)
 std::optional<TravaConsultiva> TomarArquivoTrava(const std::string& programa, const std::string& pasta)
 {
     return TravaConsultiva::Tomar(CaminhoTrava(programa, pasta));
+}
+
+bool ArquivoTravaPreso(const std::string& programa, const std::string& pasta)
+{
+    return TravaConsultiva::Presa(CaminhoTrava(programa, pasta));
 }

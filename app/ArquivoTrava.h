@@ -9,6 +9,10 @@
 
 #include "plataforma/TravaConsultiva.h"
 
+// A file of the monitor's beside the lock file: the same name with another
+// extension (".situacao").
+std::string CaminhoJuntoATrava(const std::string& programa, const std::string& pasta, const std::string& extensao);
+
 bool ExisteArquivoTrava(const std::string& programa, const std::string& pasta);
 // Throws std::runtime_error naming the file and the reason when it cannot be
 // written, when a folder or a symbolic link (even one to nothing) stands in
@@ -18,3 +22,5 @@ void ApagarArquivoTrava(const std::string& programa, const std::string& pasta);
 // The advisory lock on the existing lock file; nothing when a live monitor
 // holds it.
 std::optional<TravaConsultiva> TomarArquivoTrava(const std::string& programa, const std::string& pasta);
+// Whether a live monitor holds the lock file, asked without taking its lock.
+bool ArquivoTravaPreso(const std::string& programa, const std::string& pasta);

@@ -13,14 +13,18 @@ ContextoFase TfrmPrincipal::Contexto()
 // Only the sources no earlier phase of the run left reach the log.
 void TfrmPrincipal::RegistrarDeixadas(const std::vector<FonteDeixada>& novas)
 {
-    for (const FonteDeixada& deixada : novas)
+    for (const FonteDeixada& deixada : novas) {
         Registrar(EventoDeixada(deixada, std::chrono::system_clock::now()));
+        publicacao_.Deixar(deixada);
+    }
 }
 
 void TfrmPrincipal::SepararFonte(const std::string& fonte, const std::string& motivo)
 {
-    if (rodada_.Separar(fonte, motivo))
-        Registrar(EventoSeparada(fonte, motivo, std::chrono::system_clock::now()));
+    if (!rodada_.Separar(fonte, motivo))
+        return;
+    Registrar(EventoSeparada(fonte, motivo, std::chrono::system_clock::now()));
+    publicacao_.Separar(fonte, motivo);
 }
 
 // Pending sources outside every phase's selection would stay pending in

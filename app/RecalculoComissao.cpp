@@ -145,7 +145,7 @@ void TfrmPrincipal::TratarInterrupcao()
 // resident one waits for its next tick.
 bool TfrmPrincipal::ReivindicarBanco()
 {
-    reivindicacao_.emplace(*Sessao.IBD_BancoDados);
+    reivindicacao_.emplace(*Sessao.IBD_BancoDados, servicos_.programa);
     if (reivindicacao_->Tomar())
         return true;
     reivindicacao_.reset();
@@ -179,6 +179,7 @@ void TfrmPrincipal::IniciarResumo()
     resumo_->modo = ModoSimulacao() ? ModoRodada::Simulacao : ModoManual() ? ModoRodada::Manual : ModoRodada::Residente;
     resumo_->banco = Sessao.Banco()->NomeBanco;
     Registrar(EventoInicio(*resumo_));
+    publicacao_.IniciarRodada(ArquivoSituacao(), *resumo_);
 }
 
 void TfrmPrincipal::FecharFaseDoResumo()
@@ -205,6 +206,8 @@ void TfrmPrincipal::ConcluirResumo(DesfechoRodada desfecho, const std::optional<
     if (falha)
         Registrar(EventoFalha(*falha, resumo.fim));
     Registrar(EventoFim(resumo));
+    publicacao_.ConcluirRodada(resumo, PendenciasAoFim(desfecho), edtHoraAtualizacao.Text);
+    MostrarResultado();
 }
 
 // The log sits in the server data folder, beside the lock file: the folder
@@ -224,6 +227,7 @@ void TfrmPrincipal::RegistrarFimMonitor(const std::string& motivo)
         return;
     monitorIniciado_ = false;
     Registrar(EventoFimMonitor(motivo, std::chrono::system_clock::now()));
+    publicacao_.EncerrarMonitor();
 }
 
 void TfrmPrincipal::MostrarAvisos()

@@ -28,7 +28,10 @@ std::string TextoTravaRetomada(const std::string& programa)
 }  // namespace
 
 TfrmPrincipal::TfrmPrincipal(Apresentacao& apresentacao, Servicos servicos, std::vector<std::string> argumentos)
-    : tela_(apresentacao), servicos_(std::move(servicos)), argumentos_(std::move(argumentos))
+    : tela_(apresentacao),
+      servicos_(std::move(servicos)),
+      argumentos_(std::move(argumentos)),
+      publicacao_([this](const std::string& erro) { tela_.Mensagem(erro, kTituloAviso, Icone::Aviso); })
 {
 }
 
@@ -38,7 +41,7 @@ bool TfrmPrincipal::ModoManual() const
 {
     if (argumentos_.empty())
         return false;
-    return Minusculas(argumentos_.front()) == "manual" || ModoSimulacao() || ModoExplicacao();
+    return Minusculas(argumentos_.front()) == "manual" || ModoSimulacao() || ModoExplicacao() || ModoSituacao();
 }
 
 bool TfrmPrincipal::ModoSimulacao() const
@@ -53,6 +56,11 @@ bool TfrmPrincipal::ModoExplicacao() const
 
 void TfrmPrincipal::FormCreate()
 {
+    if (ModoSituacao()) {
+        ConsultarSituacao();
+        return;
+    }
+    publicacao_.DefinirMetricas(ArquivoMetricas);
     criando_ = true;
     std::string pastaTrava;  // set once this start has created its lock
     SituacaoTrava trava = SituacaoTrava::Nova;
@@ -66,6 +74,7 @@ void TfrmPrincipal::FormCreate()
                 pastaTrava = pasta;
         }
         ConectarBanco(LerCaminhoBanco());
+        MostrarUltimaRodada();
         if (trava == SituacaoTrava::Retomada)
             Registrar(EventoTravaRetomada(servicos_.programa, std::chrono::system_clock::now()));
         // A closing signal during the check: the event loop closes the program in order.
@@ -95,6 +104,7 @@ void TfrmPrincipal::FormCreate()
             Registrar(EventoInicioMonitor(servicos_.programa, Sessao.Banco()->NomeBanco, edtHoraAtualizacao.Text,
                                           std::chrono::system_clock::now()));
             monitorIniciado_ = true;
+            publicacao_.IniciarMonitor(ArquivoSituacao(), edtHoraAtualizacao.Text);
         }
         DesconectarBanco();
         // A start-up step that asked to end has already told why; no run follows it.
@@ -268,6 +278,7 @@ void TfrmPrincipal::MostrarFase(int numero)
         resumo_->fases.push_back({numero, 0, 0, 0});
         inicioFase_ = std::chrono::steady_clock::now();
         Registrar(EventoInicioFase(numero, std::chrono::system_clock::now()));
+        publicacao_.IniciarFase(numero);
     }
     lblAguarde.Visible = true;
     lblAguarde.Caption = "Fase " + std::to_string(numero) + "/9";
@@ -280,6 +291,7 @@ void TfrmPrincipal::IniciarGauge(int maximo, int posicao)
     Gauge1.Visible = true;
     Gauge1.MaxValue = maximo;
     Gauge1.Progress = posicao;
+    publicacao_.Avancar(Gauge1.Progress, Gauge1.MaxValue);
     tela_.Repintar();
 }
 
@@ -294,5 +306,6 @@ void TfrmPrincipal::ContarFonte(int linhas)
 void TfrmPrincipal::AvancarGauge()
 {
     ++Gauge1.Progress;
+    publicacao_.Avancar(Gauge1.Progress, Gauge1.MaxValue);
     tela_.Repintar();
 }

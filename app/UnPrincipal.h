@@ -12,6 +12,7 @@
 
 #include "app/Controles.h"
 #include "app/ExplicacaoFonte.h"
+#include "app/PublicacaoSituacao.h"
 #include "app/RegistroRodada.h"
 #include "app/Servicos.h"
 #include "app/SimulacaoRodada.h"
@@ -26,6 +27,7 @@
 #include "plataforma/TravaConsultiva.h"
 
 struct CaminhosAtualizacao;
+struct RelatorioSituacao;
 
 class TfrmPrincipal : public Progresso {
 public:
@@ -46,6 +48,7 @@ public:
     Rotulo lblInicioAtualizacao{"00/00/0000 00:00"};
     Rotulo Label1{"Final:"};
     Rotulo lblUltimaAtualizacao{"00/00/0000 00:00"};
+    Rotulo lblResultadoAtualizacao{""};  // the last run's result in a word or two
     Rotulo lblVersao{"lblVersao"};
     Rotulo lblAguarde{"Aguarde...", false};
     Medidor Gauge1;
@@ -91,10 +94,14 @@ public:
     bool ModoManual() const;
     bool ModoSimulacao() const;
     bool ModoExplicacao() const;
+    // "situacao": how the monitor stands, read without a lock or a write.
+    bool ModoSituacao() const;
     // Where a simulation also writes its per-source lines; none when empty.
     std::string ArquivoCsvSimulacao;
-    // An explanation for a program to read instead of a person.
+    // An explanation or the status for a program to read instead of a person.
     bool ExplicacaoEmJson = false;
+    // Where each run's metrics go; none when empty.
+    std::string ArquivoMetricas;
     void Mostrar();
     void Esconder();
     void FinalizarProcessoPorNome(const std::string& nome) { servicos_.finalizarProcesso(nome); }
@@ -187,6 +194,15 @@ private:
     // source when the request names none, that of a busy database when a run
     // holds it.
     int MostrarExplicacao(const PedidoExplicacao& pedido);
+    // app/Situacao.cpp
+    void ConsultarSituacao();
+    RelatorioSituacao LevantarSituacao();
+    std::string EstadoAtualizacao() const;
+    // The state file beside the lock file of the data folder this tick read.
+    std::string ArquivoSituacao() const;
+    void MostrarUltimaRodada();
+    void MostrarResultado();
+    std::optional<Pendencias> PendenciasAoFim(DesfechoRodada desfecho);
 
     TelaObservada tela_;
     Servicos servicos_;
@@ -200,6 +216,7 @@ private:
     RegistroRodada registro_;             // one per program, so a broken log is told once
     std::optional<ResumoRodada> resumo_;  // of the run in progress
     std::chrono::steady_clock::time_point inicioFase_;
+    PublicacaoSituacao publicacao_;
     std::optional<TravaConsultiva> posseTrava_;
     std::optional<SimulacaoRodada> simulacao_;         // of the simulated run in progress
     std::optional<ReivindicacaoBanco> reivindicacao_;  // of the run in progress, up to its closing statements  // a

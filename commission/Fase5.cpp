@@ -11,6 +11,7 @@
 #include "commission/FontePendente.h"
 #include "commission/MovimentoComissao.h"
 #include "commission/Progresso.h"
+#include "commission/SelecoesPendentes.h"
 #include "commission/SlotVendedor.h"
 #include "commission/TotaisNota.h"
 #include "comum/ComandoSql.h"
@@ -18,9 +19,7 @@
 #include "comum/Relogio.h"
 #include "db/SessaoBanco.h"
 
-namespace {
-
-const char* const kNotasPendentes =
+const char* const kNotasPendentesFase5 =
     " select mc.id_nf_comercio, mc.id_empresa, mc.id_vendedor, mc.id_vendedor2, mc.id_vendedor3, mc.id_vendedor4,"
     " mc.id_vendedor5, mc.po_comissao, mc.po_comissao2, mc.po_comissao3, mc.po_comissao4, mc.po_comissao5,"
     " mc.st_credito_fat, mc.st_credito_fat2, mc.st_credito_fat3, mc.st_credito_fat4, mc.st_credito_fat5,"
@@ -31,6 +30,8 @@ const char* const kNotasPendentes =
     " mc.vl_resultado_venda, mc.st_devolvido, tno.ST_COMISSAO_PAGAR from mov_nf_comercio mc inner join"
     " tab_nat_operacao tno on (tno.id_nat_operacao = mc.id_nat_operacao) where mc.st_calc_comissao = 'S' and"
     " mc.vl_total_nf > 0  and mc.id_st_nf in (3,5)";
+
+namespace {
 
 const char* const kContagemNota = " select count(*) as qtde from mov_nf_comercio mc where mc.id_nf_comercio = ";
 const char* const kProdutosDiferentes =
@@ -188,7 +189,7 @@ ResultadoFontes ExecutarFase5(ContextoFase& contexto, const std::set<std::int64_
     contexto.progresso.MostrarFase(5);
     const Consulta& nota = contexto.sessao.IBQ_Comercio;
     return PercorrerPendentes(
-        contexto, contexto.sessao.IBQ_Comercio, kNotasPendentes, kGrupoNotasVenda,
+        contexto, contexto.sessao.IBQ_Comercio, kNotasPendentesFase5, kGrupoNotasVenda,
         [&] { return "NF " + nota.Campo("nr_nota_fiscal").Texto(); },
         [&] { return RecalcularNota(contexto, notasDeixadas); });
 }

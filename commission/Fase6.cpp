@@ -10,18 +10,19 @@
 #include "commission/FontePendente.h"
 #include "commission/MovimentoComissao.h"
 #include "commission/Progresso.h"
+#include "commission/SelecoesPendentes.h"
 #include "commission/SlotVendedor.h"
 #include "commission/TotaisNota.h"
 #include "comum/ComandoSql.h"
 #include "db/SessaoBanco.h"
 
-namespace {
-
-const char* const kDuplicatasPendentes =
+const char* const kDuplicatasPendentesFase6 =
     " select mf.id_financeiro, mf.no_documento, mf.vl_documento, mf.dt_baixa, mf.dt_vencto, mf.id_nf_comercio,"
     " mf.vl_desconto, mf.vl_outras_reducoes, mf.vl_abatimento from mov_financeiro mf inner join mov_nf_comercio mc"
     " on (mc.id_nf_comercio = mf.id_nf_comercio) where mf.st_calc_comissao = 'S' AND mf.vl_documento > 0 and"
     " mf.id_nf_comercio is not null and mc.id_st_nf in (3,5)";
+
+namespace {
 
 const char* const kNotaDaDuplicata =
     " select mc.id_nf_comercio, mc.id_empresa, mc.id_vendedor, mc.id_vendedor2, mc.id_vendedor3, mc.id_vendedor4,"
@@ -243,7 +244,7 @@ ResultadoFontes ExecutarFase6(ContextoFase& contexto, const std::set<std::int64_
     const Consulta& duplicata = contexto.sessao.IBQ_Financeiro;
     LeiturasDaUltimaNota ultima;
     return PercorrerPendentes(
-        contexto, contexto.sessao.IBQ_Financeiro, kDuplicatasPendentes, kGrupoDuplicatas,
+        contexto, contexto.sessao.IBQ_Financeiro, kDuplicatasPendentesFase6, kGrupoDuplicatas,
         [&] { return "Duplicata " + duplicata.Campo("no_documento").Texto(); },
         [&] { return RecalcularDuplicata(contexto, ultima, notasDeixadas); });
 }

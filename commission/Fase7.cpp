@@ -4,8 +4,13 @@
 #include "commission/FontePendente.h"
 #include "commission/MovimentoComissao.h"
 #include "commission/Progresso.h"
+#include "commission/SelecoesPendentes.h"
 #include "comum/ComandoSql.h"
 #include "db/SessaoBanco.h"
+
+const char* const kAcertosPendentesFase7 =
+    " select id_acerto_comissao, id_empresa, id_vendedor, dt_pagamento, ds_acerto, vl_acerto, "
+    "st_irrf, tp_acerto from mov_acerto_comissao where st_calc_comissao = 'S'";
 
 namespace {
 
@@ -83,9 +88,7 @@ ResultadoFontes ExecutarFase7(ContextoFase& contexto)
     contexto.progresso.MostrarFase(7);
     Consulta& acertos = contexto.sessao.IBQ_AcertoComissao;
     return PercorrerPendentes(
-        contexto, acertos,
-        " select id_acerto_comissao, id_empresa, id_vendedor, dt_pagamento, ds_acerto, vl_acerto, "
-        "st_irrf, tp_acerto from mov_acerto_comissao where st_calc_comissao = 'S'",
-        kGrupoAcertos, [&] { return "Acerto " + acertos.Campo("id_acerto_comissao").Texto(); },
+        contexto, acertos, kAcertosPendentesFase7, kGrupoAcertos,
+        [&] { return "Acerto " + acertos.Campo("id_acerto_comissao").Texto(); },
         [&] { return ProcessarAcerto(contexto, acertos); });
 }

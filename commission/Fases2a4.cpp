@@ -9,9 +9,13 @@
 #include "commission/Fases.h"
 #include "commission/FontePendente.h"
 #include "commission/Progresso.h"
+#include "commission/SelecoesPendentes.h"
 #include "comum/ComandoSql.h"
 #include "comum/Relogio.h"
 #include "db/SessaoBanco.h"
+
+const char* const kComissoesBloqueadasFase3 =
+    " select com.* from mov_comissao com where com.st_bloqueio_1 = 'S' and com.st_estorno_1 || '' = 'N'";
 
 namespace {
 
@@ -64,10 +68,7 @@ struct Reversao {
 // whole index range of the value nearly every movement ever written has; the
 // concatenation leaves it the index of the flag few movements have.
 const Reversao kEstorno{
-    3,
-    " select com.* from mov_comissao com where com.st_bloqueio_1 = 'S' and com.st_estorno_1 || '' = 'N'",
-    kTextosEstorno,
-    " update mov_comissao set st_estorno_1 = 'S' where id_comissao = ",
+    3,    kComissoesBloqueadasFase3, kTextosEstorno, " update mov_comissao set st_estorno_1 = 'S' where id_comissao = ",
     true,
 };
 

@@ -7,10 +7,21 @@
 #include "commission/Fases.h"
 #include "commission/FontePendente.h"
 #include "commission/Progresso.h"
+#include "commission/SelecoesPendentes.h"
 #include "commission/SlotVendedor.h"
 #include "comum/ComandoSql.h"
 #include "comum/Relogio.h"
 #include "db/SessaoBanco.h"
+
+const char* const kNotasMarcadasFase9 =
+    " select mc.id_nf_comercio, mc.id_empresa, mc.id_vendedor, mc.id_vendedor2, mc.id_vendedor3, mc.id_vendedor4, "
+    "mc.id_vendedor5, mc.po_comissao, mc.po_comissao2, mc.po_comissao3, mc.po_comissao4, mc.po_comissao5, "
+    "mc.st_credito_fat, mc.st_credito_fat2, mc.st_credito_fat3, mc.st_credito_fat4, mc.st_credito_fat5, "
+    "mc.ds_serie_nf, mc.nr_nota_fiscal, mc.dt_emissao, mc.id_destinatario_remetente, mc.vl_total_nf, "
+    "mc.vl_produtos, mc.vl_desconto, mc.id_nat_operacao, mc.id_situacao_orcamento, mc.PO_CREDITO_FAT, "
+    "mc.PO_CREDITO_FAT, mc.PO_CREDITO_FAT2, mc.PO_CREDITO_FAT3, mc.PO_CREDITO_FAT4, mc.PO_CREDITO_FAT5, "
+    "mc.po_comissao_estornada from mov_nf_comercio mc where st_calc_estorno = 'S' and mc.vl_total_nf > 0  and "
+    "mc.id_st_nf in (3,5)";
 
 namespace {
 
@@ -35,15 +46,6 @@ const char* const kPercentualEstornado =
     " update mov_nf_comercio mc set mc.po_comissao_estornada =((select Sum(mf.vl_documento) from mov_financeiro mf "
     "where mf.id_nf_comercio = mc.id_nf_comercio and mf.id_comissao_gerada is null) / mc.vl_total_nf) * 100 where "
     "mc.st_calc_estorno = 'S' and mc.vl_total_nf > 0  and mc.id_st_nf in (3,5)";
-const char* const kNotasMarcadas =
-    " select mc.id_nf_comercio, mc.id_empresa, mc.id_vendedor, mc.id_vendedor2, mc.id_vendedor3, mc.id_vendedor4, "
-    "mc.id_vendedor5, mc.po_comissao, mc.po_comissao2, mc.po_comissao3, mc.po_comissao4, mc.po_comissao5, "
-    "mc.st_credito_fat, mc.st_credito_fat2, mc.st_credito_fat3, mc.st_credito_fat4, mc.st_credito_fat5, "
-    "mc.ds_serie_nf, mc.nr_nota_fiscal, mc.dt_emissao, mc.id_destinatario_remetente, mc.vl_total_nf, "
-    "mc.vl_produtos, mc.vl_desconto, mc.id_nat_operacao, mc.id_situacao_orcamento, mc.PO_CREDITO_FAT, "
-    "mc.PO_CREDITO_FAT, mc.PO_CREDITO_FAT2, mc.PO_CREDITO_FAT3, mc.PO_CREDITO_FAT4, mc.PO_CREDITO_FAT5, "
-    "mc.po_comissao_estornada from mov_nf_comercio mc where st_calc_estorno = 'S' and mc.vl_total_nf > 0  and "
-    "mc.id_st_nf in (3,5)";
 
 void MarcarEstornos(ContextoFase& contexto)
 {
@@ -137,7 +139,7 @@ std::vector<FonteDeixada> EstornarNotas(ContextoFase& contexto)
     Consulta& notas = contexto.sessao.IBQ_Comercio;
     std::vector<FonteDeixada> deixadas;
     contexto.progresso.MostrarFase(9);
-    notas.Abrir(kNotasMarcadas);
+    notas.Abrir(kNotasMarcadasFase9);
     notas.Ultimo();
     notas.Primeiro();
     contexto.progresso.IniciarGauge(notas.QuantidadeRegistros(), 0);

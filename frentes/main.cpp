@@ -77,6 +77,13 @@ int Terminar(int codigo)
     return codigo;
 }
 
+// The service's environment file names the metrics file of its monitor.
+std::string ArquivoMetricas(const LinhaComando& linha)
+{
+    const char* ambiente = std::getenv("TELMORA_METRICAS");
+    return !linha.metricas.empty() || ambiente == nullptr ? linha.metricas : ambiente;
+}
+
 template <class Frente>
 int Monitorar(Frente& frente, Servicos servicos, const LinhaComando& linha)
 {
@@ -84,6 +91,7 @@ int Monitorar(Frente& frente, Servicos servicos, const LinhaComando& linha)
     TfrmPrincipal modelo(frente, std::move(servicos), linha.argumentos);
     modelo.ArquivoCsvSimulacao = linha.csv;
     modelo.ExplicacaoEmJson = linha.json;
+    modelo.ArquivoMetricas = ArquivoMetricas(linha);
     frente.Observar(modelo);
     frente.Laco().Encaminhar([&modelo] { modelo.FormCreate(); });
     modelo.TrayIcon1.Visible = true;

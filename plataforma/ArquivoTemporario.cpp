@@ -68,3 +68,10 @@ bool ArquivoTemporario::Concluir()
     concluido_ = gravado && fechado && std::rename(temporario_.c_str(), destino_.c_str()) == 0;
     return concluido_;
 }
+
+void SubstituirArquivo(const std::string& destino, const std::string& bytes)
+{
+    ArquivoTemporario arquivo(destino);
+    if (!arquivo.Escrever(bytes.data(), bytes.size()) || !arquivo.Concluir())
+        throw std::runtime_error("Não foi possível gravar o arquivo " + destino + ".");
+}

@@ -28,3 +28,8 @@ private:
     int descritor_ = -1;
     bool concluido_ = false;
 };
+
+// Puts exactly these bytes in destino's place at once, through an
+// ArquivoTemporario. Throws std::runtime_error naming the file when any step
+// fails; destino is then as it was.
+void SubstituirArquivo(const std::string& destino, const std::string& bytes);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -227,4 +228,16 @@ std::string NomeCompletoPrograma()
     if (programa.empty())
         throw std::runtime_error("Não foi possível obter o nome do programa em execução.");
     return programa;
+}
+
+long long IdProprioProcesso()
+{
+    return ::getpid();
+}
+
+bool ProcessoVivo(long long pid)
+{
+    if (pid <= 0 || pid > INT32_MAX)
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }

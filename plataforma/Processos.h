@@ -27,3 +27,7 @@ bool IniciarProgramaDesacoplado(const std::string& programa, const std::vector<s
 
 // Full file name of the running executable.
 std::string NomeCompletoPrograma();
+// The own process's id, and whether a process of this id is alive (one of
+// another user's counts, though it cannot be signalled).
+long long IdProprioProcesso();
+bool ProcessoVivo(long long pid);

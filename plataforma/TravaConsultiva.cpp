@@ -22,6 +22,18 @@ std::optional<TravaConsultiva> TravaConsultiva::Tomar(const std::string& caminho
     return trava;
 }
 
+bool TravaConsultiva::Presa(const std::string& caminho)
+{
+    const int descritor = ::open(caminho.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descritor < 0)
+        return false;
+    const TravaConsultiva aberto(descritor);  // closes the descriptor; it locks nothing
+    struct flock pedido {};
+    pedido.l_type = F_WRLCK;
+    pedido.l_whence = SEEK_SET;
+    return ::fcntl(descritor, F_OFD_GETLK, &pedido) == 0 && pedido.l_type != F_UNLCK;
+}
+
 TravaConsultiva::TravaConsultiva(TravaConsultiva&& outra) noexcept : descritor_(std::exchange(outra.descritor_, -1))
 {
 }

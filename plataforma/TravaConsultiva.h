@@ -11,6 +11,10 @@ public:
     // Locks the existing file without waiting; nothing when another process
     // holds it, or when the file cannot be opened (gone, a link, no rights).
     static std::optional<TravaConsultiva> Tomar(const std::string& caminho);
+    // Whether a process holds the lock, asked without taking it (the holder
+    // of a lock taken even for an instant could be refused); false when the
+    // file cannot be opened.
+    static bool Presa(const std::string& caminho);
 
     TravaConsultiva(TravaConsultiva&& outra) noexcept;
     TravaConsultiva& operator=(TravaConsultiva&& outra) noexcept;

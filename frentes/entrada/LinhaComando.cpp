@@ -9,7 +9,7 @@
 namespace {
 
 const char* const kUso =
-    "Uso: telmoraComissao2.exe [opções] [manual | simular | explicar TIPO NÚMERO]\n"
+    "Uso: telmoraComissao2.exe [opções] [manual | simular | explicar TIPO NÚMERO | situacao]\n"
     "\n"
     "Mantém em dia as comissões de vendedores do banco de dados do sistema.\n"
     "Sem argumento, é o monitor residente da instalação: roda uma vez por dia,\n"
@@ -19,6 +19,9 @@ const char* const kUso =
     "ela mudaria. Com \"explicar NF <número>\", \"explicar duplicata <id>\" ou\n"
     "\"explicar acerto <id>\", mostra como a rodada chega a cada comissão dessa\n"
     "fonte e o que está no banco, também sem deixar nada gravado.\n"
+    "Com \"situacao\", diz como está o monitor: se há um residente, se há uma\n"
+    "rodada em andamento (nesta ou em outra instalação), as últimas rodadas, o\n"
+    "que está pendente, a próxima hora e a atualização; só lê, sem trava.\n"
     "\n"
     "Opções:\n"
     "  -h, --help             mostra este texto e termina\n"
@@ -26,11 +29,14 @@ const char* const kUso =
     "  --instalacao PASTA     age como o programa PASTA/Bin/telmoraComissao2.exe\n"
     "  --csv ARQUIVO          com simular: grava também as linhas por fonte em\n"
     "                         ARQUIVO, para uma planilha (UTF-8 com BOM)\n"
-    "  --json                 com explicar: a explicação em JSON\n"
+    "  --json                 com explicar ou situacao: a saída em JSON\n"
+    "  --metricas ARQUIVO     grava as métricas de cada rodada em ARQUIVO, no\n"
+    "                         formato de texto do Prometheus\n"
     "\n"
     "Variáveis de ambiente:\n"
     "  ISC_USER, ISC_PASSWORD usuário e senha da conexão com o banco, quando\n"
     "                         diferem dos do sistema\n"
+    "  TELMORA_METRICAS       o arquivo de métricas, quando --metricas não é dado\n"
     "\n"
     "Códigos de saída:\n"
     "  0   a rodada terminou, ou o programa terminou em ordem\n"
@@ -40,7 +46,31 @@ const char* const kUso =
     "  4   outro monitor está rodando neste banco; nada foi feito\n"
     "  5   a fonte pedida a explicar não existe no banco\n"
     "  64  opção ou palavra desconhecida, opção sem valor, palavra a mais,\n"
-    "      explicar mal escrito ou identificador que não é um número\n";
+    "      explicar mal escrito ou identificador que não é um número\n"
+    "\n"
+    "Códigos de saída de situacao (os dos plugins de monitoramento):\n"
+    "  0   a última rodada terminou bem e nenhuma está atrasada\n"
+    "  1   a última rodada deixou ou separou fontes, ou o monitor residente\n"
+    "      não roda há mais de 26 horas\n"
+    "  2   a última rodada falhou ou foi interrompida\n"
+    "  3   a situação não pôde ser lida (sem instalação, banco inacessível)\n"
+    "\n"
+    "Exemplos de situacao:\n"
+    "  $ telmoraComissao2.exe situacao\n"
+    "  OK: última rodada concluída em 07/05/2024 07:05:40; próxima às 7h | notas=0 duplicatas=3 acertos=0 "
+    "bloqueadas=2 estornos=0\n"
+    "  Monitor residente: em execução (pid 812) desde 06/05/2024 18:02:11\n"
+    "  Rodada em andamento: nenhuma\n"
+    "  Pendentes: 0 NFs, 3 duplicatas, 0 acertos, 2 comissões bloqueadas por canhoto, 0 NFs com\n"
+    "  adiantamento a estornar\n"
+    "  Próxima rodada: 08/05/2024 07:00:00\n"
+    "  Atualização: em dia\n"
+    "  Últimas rodadas:\n"
+    "    07/05/2024 07:05:12 a 07/05/2024 07:05:40, residente, concluída; linhas tipo 1: 340, tipo 2: 12, "
+    "tipo 3: 0\n"
+    "  $ telmoraComissao2.exe --json situacao\n"
+    "  {\"codigo\": 0, \"resumo\": \"OK: ...\", \"monitor\": {\"residente\": true, \"pid\": 812, ...},\n"
+    "   \"em_andamento\": null, \"no_banco\": [], \"pendencias\": {\"notas\": 0, ...}, \"rodadas\": [...]}\n";
 
 std::vector<std::string> Textos(const QStringList& lista)
 {
@@ -56,7 +86,9 @@ std::string MotivoUsoInvalido(const QCommandLineParser& leitor, const std::vecto
 {
     const QStringList desconhecidas = leitor.unknownOptionNames();
     if (desconhecidas.isEmpty())
-        return linha.back() == "--csv" ? "Falta o arquivo da opção --csv." : "Falta a pasta da opção --instalacao.";
+        return linha.back() == "--csv"        ? "Falta o arquivo da opção --csv."
+               : linha.back() == "--metricas" ? "Falta o arquivo da opção --metricas."
+                                              : "Falta a pasta da opção --instalacao.";
     const QString& nome = desconhecidas.front();
     return "Opção desconhecida: " + std::string(nome.size() == 1 ? "-" : "--") + nome.toStdString();
 }
@@ -124,6 +156,7 @@ const std::vector<Comando>& Comandos()
         {"manual", {}, SemOutrasPalavras},
         {"simular", {"csv"}, SemOutrasPalavras},
         {"explicar", {"json"}, MotivoExplicar},
+        {"situacao", {"json"}, SemOutrasPalavras},
     };
     return comandos;
 }
@@ -173,7 +206,8 @@ LinhaComando LerLinhaComando(const std::vector<std::string>& linha)
     const QCommandLineOption instalacao("instalacao", "", "PASTA");
     const QCommandLineOption csv("csv", "", "ARQUIVO");
     const QCommandLineOption json("json", "");
-    leitor.addOptions({ajuda, versao, instalacao, csv, json});
+    const QCommandLineOption metricas("metricas", "", "ARQUIVO");
+    leitor.addOptions({ajuda, versao, instalacao, csv, json, metricas});
 
     QStringList argumentos;
     for (const std::string& argumento : linha)
@@ -193,6 +227,7 @@ LinhaComando LerLinhaComando(const std::vector<std::string>& linha)
     lida.argumentos = Textos(leitor.positionalArguments());
     lida.csv = leitor.value(csv).toStdString();
     lida.json = leitor.isSet(json);
+    lida.metricas = leitor.value(metricas).toStdString();
     if (lida.acao == LinhaComando::Acao::Monitorar) {
         lida.erro = MotivoComandoInvalido(lida.argumentos, leitor.optionNames());
         if (!lida.erro.empty())

@@ -7,6 +7,7 @@
 
 #include "app/UnPrincipal.h"
 #include "comum/Apresentacao.h"
+#include "plataforma/AvisoServico.h"
 
 LacoEventos::LacoEventos(Apresentacao& frente) : frente_(frente)
 {
@@ -14,6 +15,10 @@ LacoEventos::LacoEventos(Apresentacao& frente) : frente_(frente)
                      [this] { Encaminhar([this] { modelo_->Timer1Timer(); }); });
     QObject::connect(&timer2_.real, &QTimer::timeout, &timer2_.real,
                      [this] { Encaminhar([this] { modelo_->Timer2Timer(); }); });
+    if (const auto prazo = PrazoVigilancia()) {
+        QObject::connect(&vigilancia_, &QTimer::timeout, &vigilancia_, [] { AvisarServico("WATCHDOG=1"); });
+        vigilancia_.start(std::chrono::duration_cast<std::chrono::milliseconds>(*prazo / 2));
+    }
 }
 
 void LacoEventos::Observar(TfrmPrincipal& modelo)

@@ -3,7 +3,10 @@
 // the console front-ends (Qt Core only): every click, tick and close reaches
 // the model behind its generic error display, the model's Timer1 and Timer2
 // drive real QTimers, and a request to end takes effect once control is back
-// in the event loop. Observar must come before any other call.
+// in the event loop. Observar must come before any other call. Under a
+// service manager that watches the program, the loop tells it at half its
+// interval that it still runs: a monitor stuck in a call stops telling and
+// is restarted.
 #include <functional>
 
 #include <QTimer>
@@ -50,6 +53,7 @@ private:
     TfrmPrincipal* modelo_ = nullptr;
     TimerQt timer1_;
     TimerQt timer2_;
+    QTimer vigilancia_;
     int profundidade_ = 0;  // handlers of the model on the stack
     bool fimPedido_ = false;
 };

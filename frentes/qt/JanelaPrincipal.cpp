@@ -155,6 +155,7 @@ void JanelaPrincipal::NomearControles()
         {&lblInicioAtualizacao, "lblInicioAtualizacao"},
         {&Label1, "Label1"},
         {&lblUltimaAtualizacao, "lblUltimaAtualizacao"},
+        {&lblResultadoAtualizacao, "lblResultadoAtualizacao"},
         {&lblVersao, "lblVersao"},
         {&Bevel2, "Bevel2"},
         {&lblAguarde, "lblAguarde"},
@@ -188,6 +189,7 @@ void JanelaPrincipal::PosicionarControles()
     lblInicioAtualizacao.move(48, 28);
     Label1.move(17, 60);
     lblUltimaAtualizacao.move(48, 60);
+    lblResultadoAtualizacao.move(180, 60);
     lblVersao.move(16, 184);
     lblVersao.setFixedWidth(313);
     lblVersao.setAlignment(Qt::AlignCenter);
@@ -232,7 +234,7 @@ void JanelaPrincipal::DefinirFontes()
     GroupBox2.setFont(negrito);
     for (QWidget* filho :
          std::initializer_list<QWidget*>{&Label2, &edtHoraAtualizacao, &SpinButton1, &Label3, &lblInicioAtualizacao,
-                                         &Label1, &lblUltimaAtualizacao, &btnExplicarNF})
+                                         &Label1, &lblUltimaAtualizacao, &lblResultadoAtualizacao, &btnExplicarNF})
         filho->setFont(fonte);
 }
 
@@ -333,6 +335,7 @@ void JanelaPrincipal::Repintar()
     Copiar(lblInicioAtualizacao, modelo.lblInicioAtualizacao);
     Copiar(Label1, modelo.Label1);
     Copiar(lblUltimaAtualizacao, modelo.lblUltimaAtualizacao);
+    Copiar(lblResultadoAtualizacao, modelo.lblResultadoAtualizacao);
     Copiar(lblVersao, modelo.lblVersao);
     Copiar(lblAguarde, modelo.lblAguarde);
     Copiar(Gauge1, modelo.Gauge1);

@@ -84,6 +84,7 @@ private:
     QLabel lblInicioAtualizacao{&GroupBox2};
     QLabel Label1{&GroupBox2};
     QLabel lblUltimaAtualizacao{&GroupBox2};
+    QLabel lblResultadoAtualizacao{&GroupBox2};
     QLabel lblVersao{this};
     QFrame Bevel2{this};
     QLabel lblAguarde{this};

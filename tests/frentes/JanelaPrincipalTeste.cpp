@@ -146,6 +146,7 @@ TEST_F(Janela, ControlesNoLugarComOsTextosDoFormulario)
         {"lblInicioAtualizacao", "GroupBox2", 48, 28, 0, 0, "00/00/0000 00:00", true},
         {"Label1", "GroupBox2", 17, 60, 0, 0, "Final:", true},
         {"lblUltimaAtualizacao", "GroupBox2", 48, 60, 0, 0, "00/00/0000 00:00", true},
+        {"lblResultadoAtualizacao", "GroupBox2", 180, 60, 0, 0, "", true},
         {"lblVersao", nullptr, 16, 184, 313, 0, "lblVersao", true},
         {"Bevel2", nullptr, -42, 208, 380, 0, "", true},
         {"lblAguarde", nullptr, 8, 216, 169, 0, "Aguarde...", false},

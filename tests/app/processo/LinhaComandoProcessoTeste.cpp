@@ -51,12 +51,11 @@ TEST_P(LinhaComando, RespondeSemIniciarOMonitor)
 INSTANTIATE_TEST_SUITE_P(
     LinhaComandoProcesso, LinhaComando,
     ::testing::Values(
-        Caso{
-            "ajuda",
-            {"--help"},
-            0,
-            "Uso: telmoraComissao2\\.exe \\[opções\\] \\[manual \\| simular \\| explicar TIPO NÚMERO\\]\n[\\s\\S]*  64 "
-            "[\\s\\S]*"},
+        Caso{"ajuda",
+             {"--help"},
+             0,
+             "Uso: telmoraComissao2\\.exe \\[opções\\] \\[manual \\| simular \\| explicar TIPO NÚMERO \\| situacao\\]\n"
+             "[\\s\\S]*  64 [\\s\\S]*"},
         Caso{"ajuda_curta", {"manual", "-h"}, 0, "Uso: [\\s\\S]*--instalacao PASTA[\\s\\S]*ISC_PASSWORD[\\s\\S]*"},
         Caso{"versao", {"--version"}, 0, "telmoraComissao2 [0-9]+\\.[0-9]+\\.[0-9]+\n"},
         Caso{"opcao_desconhecida", {"--ajuda"}, 64, "Opção desconhecida: --ajuda\n\nUso: [\\s\\S]*"},
@@ -67,8 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
              {"manual", "--csv", "x.csv"},
              64,
              "A opção --csv só vale com simular\\.\n\nUso: [\\s\\S]*"},
-        Caso{
-            "json_sem_explicar", {"simular", "--json"}, 64, "A opção --json só vale com explicar\\.\n\nUso: [\\s\\S]*"},
+        Caso{"json_sem_explicar",
+             {"simular", "--json"},
+             64,
+             "A opção --json só vale com explicar ou situacao\\.\n\nUso: [\\s\\S]*"},
+        Caso{"metricas_sem_arquivo", {"--metricas"}, 64, "Falta o arquivo da opção --metricas\\.\n\nUso: [\\s\\S]*"},
+        Caso{"situacao_com_palavra_a_mais",
+             {"situacao", "agora"},
+             64,
+             "Palavra a mais: agora\n\nUso: [\\s\\S]*"},
         Caso{"palavra_desconhecida", {"status"}, 64, "Palavra desconhecida: status\n\nUso: [\\s\\S]*"},
         Caso{"palavra_trocada", {"--instalacao", "x", "manaul"}, 64, "Palavra desconhecida: manaul\n\nUso: [\\s\\S]*"},
         Caso{"comando_incompleto", {"simulr"}, 64, "Palavra desconhecida: simulr\n\nUso: [\\s\\S]*"},
