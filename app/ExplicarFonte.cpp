@@ -30,12 +30,12 @@ std::string TextoNaoEncontrada(const PedidoExplicacao& pedido)
 // which leaves the monitor's as its next run expects it, and under the
 // database's claim, so that no run ever meets what they hold. Nothing when a
 // run holds the claim; the connection is gone before anything is shown.
-std::optional<std::vector<Explicacao>> ExplicarSobReivindicacao(const std::string& local, const Relogio& relogio,
-                                                                const PedidoExplicacao& pedido)
+std::optional<std::vector<Explicacao>> ExplicarSobReivindicacao(const std::string& local, const std::string& programa,
+                                                                const Relogio& relogio, const PedidoExplicacao& pedido)
 {
     SessaoBanco sessao;
     sessao.Preparar(local);
-    ReivindicacaoBanco reivindicacao(*sessao.IBD_BancoDados);
+    ReivindicacaoBanco reivindicacao(*sessao.IBD_BancoDados, programa);
     if (!reivindicacao.Tomar())
         return std::nullopt;
     return Explicar(sessao, relogio, pedido);
@@ -71,7 +71,7 @@ void TfrmPrincipal::ExplicarNotaClick(const std::string& numero)
 
 int TfrmPrincipal::MostrarExplicacao(const PedidoExplicacao& pedido)
 {
-    const auto explicacoes = ExplicarSobReivindicacao(LerCaminhoBanco(), RelogioAtual(), pedido);
+    const auto explicacoes = ExplicarSobReivindicacao(LerCaminhoBanco(), servicos_.programa, RelogioAtual(), pedido);
     if (!explicacoes) {
         Mensagem("Outro monitor está processando as comissões deste banco de dados; a explicação não foi feita.",
                  kTituloAviso, Icone::Aviso);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "commission/Fases.h"
+#include "comum/Formato.h"
 #include "db/SessaoBanco.h"
 
 namespace {
@@ -36,7 +37,7 @@ std::string MotivoValor(const Valor& valor, const std::string& nome)
     const Dinheiro quantia = valor.ComoDinheiro();
     if (quantia.Zero())
         return nome + " zero";
-    return quantia < Dinheiro() ? nome + " negativo (" + Quantia(quantia) + ")" : std::string();
+    return quantia < Dinheiro() ? nome + " negativo (" + TextoMoeda(quantia) + ")" : std::string();
 }
 
 // Only states 3 and 5 are calculated.

@@ -92,7 +92,7 @@ struct OutroMonitorRodando {
     }
 
     BancoDados banco{"outroMonitor"};
-    ReivindicacaoBanco reivindicacao{banco};
+    ReivindicacaoBanco reivindicacao{banco, "outroMonitor"};
 };
 
 // The claw-back of overdue installments took 60 % of seller 7's advance of
