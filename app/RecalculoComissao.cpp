@@ -8,6 +8,7 @@
 
 #include "app/ArquivoTrava.h"
 #include "app/MonitorAtivo.h"
+#include "app/TextoFalha.h"
 #include "app/UnPrincipal.h"
 #include "comum/Apresentacao.h"
 #include "comum/Conversao.h"
@@ -70,12 +71,27 @@ void TfrmPrincipal::Timer1Timer()
 {
     if (rodadaEmAndamento_)
         return;
-    MarcaRodada marca(rodadaEmAndamento_);
-    struct Liberacao {
-        TfrmPrincipal& janela;
-        ~Liberacao() { janela.DesconectarBanco(); }
-    } liberacao{*this};
+    const bool concluida = ExecutarTick();
+    MostrarAdiadas();
+    if (concluida && ModoManual())
+        EncerrarManual();
+}
 
+bool TfrmPrincipal::ExecutarTick()
+{
+    MarcaRodada marca(rodadaEmAndamento_);
+    // The tick's boxes wait until, on every path, it has given up its connection.
+    struct FimDoTick {
+        TfrmPrincipal& janela;
+        ~FimDoTick()
+        {
+            janela.DesconectarBanco();
+            janela.adiandoCaixas_ = false;
+        }
+    } fimDoTick{*this};
+    adiandoCaixas_ = true;
+
+    bool concluida = false;
     try {
         ConectarBanco(LerCaminhoBanco());
         const DataHora ultimoInicio = lblInicioAtualizacao.Caption == kSemRodada
@@ -95,6 +111,7 @@ void TfrmPrincipal::Timer1Timer()
                 simulacao_.emplace(Sessao);
             IniciarResumo();
             RecalculoComissao();
+            concluida = true;
         }
     } catch (const RodadaInterrompida&) {
         TratarInterrupcao();
@@ -102,6 +119,7 @@ void TfrmPrincipal::Timer1Timer()
         TratarFalhaRodada(erro);
     }
     simulacao_.reset();
+    return concluida;
 }
 
 // The source that failed has gone back to its savepoint, so the release
@@ -114,7 +132,7 @@ void TfrmPrincipal::TratarFalhaRodada(const std::exception& erro)
     reivindicacao_.reset();
     Sessao.ConfirmarConcluido();
     ConcluirResumo(DesfechoRodada::Falha, erro.what());
-    Mensagem(erro.what(), kTituloAviso, Icone::Erro);
+    Mensagem(TextoFalha(erro), kTituloAviso, Icone::Erro);
     if (ErroDeConexao(erro)) {
         EncerrarPorConexaoPerdida();
         return;
@@ -184,7 +202,7 @@ void TfrmPrincipal::ConcluirSimulacao()
 {
     const RelatorioSimulacao relatorio = simulacao_->Concluir(rodada_.Deixadas());
     simulacao_.reset();
-    Tela().MostrarRelatorio("Simulação da rodada", TextoSimulacao(relatorio));
+    Exibir([this, texto = TextoSimulacao(relatorio)] { Tela().MostrarRelatorio("Simulação da rodada", texto); });
     if (!ArquivoCsvSimulacao.empty())
         GravarArquivo(ArquivoCsvSimulacao, CsvSimulacao(relatorio));
 }
@@ -229,7 +247,7 @@ void TfrmPrincipal::ConcluirResumo(DesfechoRodada desfecho, const std::optional<
 void TfrmPrincipal::Registrar(const EventoRodada& evento)
 {
     if (const auto erro = registro_.Registrar(PastaComSeparador(it_sLocaIniServidor), {evento}))
-        Tela().Mensagem(*erro, kTituloAviso, Icone::Aviso);
+        Exibir([this, texto = *erro] { Tela().Mensagem(texto, kTituloAviso, Icone::Aviso); });
     Tela().MostrarRegistro(LinhaRegistro(evento), evento.nivel);
 }
 
@@ -310,12 +328,9 @@ void TfrmPrincipal::RecalculoComissao()
     ConcluirResumo(DesfechoRodada::Ok, std::nullopt);
     if (simulacao_)
         ConcluirSimulacao();
-
-    if (ModoManual())
-        EncerrarManual();
 }
 
-// A manual run's program ends here, with code 0.
+// A manual run's program ends once its messages were read, with code 0.
 void TfrmPrincipal::EncerrarManual()
 {
     DesconectarBanco();
