@@ -3,6 +3,7 @@
 // close box reach the model through its generic error display.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +26,8 @@
 #include "app/ArquivoTrava.h"
 #include "app/UnPrincipal.h"
 #include "frentes/qt/JanelaPrincipal.h"
+#include "plataforma/Arquivos.h"
+#include "tests/fixtures/BancoTeste.h"
 #include "tests/fixtures/Dubles.h"
 #include "tests/fixtures/InstalacaoTeste.h"
 #include "tests/frentes/AplicacaoQt.h"
@@ -148,7 +154,7 @@ TEST_F(Janela, ControlesNoLugarComOsTextosDoFormulario)
         {"lblUltimaAtualizacao", "GroupBox2", 48, 60, 0, 0, "00/00/0000 00:00", true},
         {"lblVersao", nullptr, 16, 184, 313, 0, "lblVersao", true},
         {"Bevel2", nullptr, -42, 208, 380, 0, "", true},
-        {"lblAguarde", nullptr, 8, 216, 169, 0, "Aguarde...", false},
+        {"lblAguarde", nullptr, 8, 210, 169, 28, "Aguarde...", false},
         {"Gauge1", nullptr, 184, 215, 151, 14, "", false},
         {"Bevel1", nullptr, -42, 238, 380, 0, "", true},
         {"BitBtn2", nullptr, 8, 246, 145, 25, "Atualizar as Comissões", true},
@@ -354,4 +360,120 @@ TEST_F(Janela, PedidoDeFimEsperaOHandlerTerminar)
     EXPECT_EQ(janela.Laco().Executar(), 0);
     EXPECT_EQ(respostas.vistas,
               (std::vector<CaixaVista>{{"Aviso do Sistema", "Depois do pedido", QMessageBox::Warning}}));
+}
+
+// The gauge the previous phase left is not this phase's; once the phase has
+// its own, the caption carries its counts and estimate, on at most the two
+// lines between the bevels. After the run the caption is the model's again.
+TEST_F(Janela, ProgressoDaFaseComContagemEEstimativa)
+{
+    auto& aguarde = Achar<QLabel>("lblAguarde");
+    const auto mostrar = [this](const char* fase, int feitas, int total) {
+        modelo.lblAguarde = {fase, true};
+        modelo.Gauge1 = {total, feitas, true};
+        janela.Repintar();
+    };
+
+    mostrar("Fase 6/9", 9, 9);
+    EXPECT_EQ(aguarde.text(), "Fase 6/9");
+    mostrar("Fase 6/9", 0, 3000);
+    EXPECT_EQ(aguarde.text(), "Fase 6/9: 0 de 3000 (0%)");
+    mostrar("Fase 6/9", 1200, 3000);
+    EXPECT_TRUE(aguarde.text().startsWith("Fase 6/9: 1200 de 3000 (40%), faltam cerca de "))
+        << aguarde.text().toStdString();
+    const QRect ocupado = QFontMetrics(aguarde.font())
+                              .boundingRect(QRect(0, 0, aguarde.width(), 1000), Qt::TextWordWrap,
+                                            "Fase 6/9: 12000 de 30000 (40%), faltam cerca de 59 min 59 s");
+    EXPECT_LE(ocupado.height(), aguarde.height());
+    EXPECT_TRUE(aguarde.isVisibleTo(&janela));
+
+    modelo.lblAguarde.Visible = false;
+    modelo.Gauge1.Visible = false;
+    janela.Repintar();
+    EXPECT_EQ(aguarde.text(), "Fase 6/9");
+    EXPECT_FALSE(aguarde.isVisibleTo(&janela));
+}
+
+// Qt's own dialog texts speak the program's Portuguese.
+TEST_F(Janela, RelatorioFechaComOBotaoEmPortugues)
+{
+    QString botao;
+    QTimer::singleShot(0, &janela, [&botao] {
+        auto* relatorio = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(relatorio, nullptr);
+        QAbstractButton* fechar = relatorio->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close);
+        botao = fechar->text();
+        fechar->click();
+    });
+    janela.MostrarRelatorio("Explicação: NF 1", "texto");
+    EXPECT_EQ(botao, "Fechar");
+}
+
+// The run's end is in the log and its database released before its box
+// appears. The operator leaves the box open overnight: the next day's tick
+// runs in full, after the first run and not inside it.
+TEST_F(Janela, CaixaAbertaNaoSeguraOFimDaRodadaNemAProxima)
+{
+    struct Caso {
+        const char* hora;  // "x" makes the closing statements fail
+        const char* caixa;
+        const char* fim;
+    };
+    const Caso casos[] = {
+        {"7", "Nenhum registro encontrado para atualização.", "resultado=ok"},
+        {"x", "'x' is not a valid integer value", "resultado=falha"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.hora);
+        const BancoTeste banco;
+        instalacao.ApontarBanco(banco.Caminho());
+        const std::string registro = instalacao.PastaDados() + "/telmoraComissao2.log";
+        relogio.Definir(DataHora::De(2013, 3, 25, 7, 5));
+        modelo.lblInicioAtualizacao.Caption = "00/00/0000 00:00";
+        modelo.edtHoraAtualizacao.Text = caso.hora;
+
+        std::string caixa;
+        std::string registroAoAbrir;
+        bool conectadaAoAbrir = true;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, &vigia, [&] {
+            auto* aberta = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!aberta)
+                return;
+            vigia.stop();
+            caixa = aberta->text().toStdString();
+            registroAoAbrir = LerArquivo(registro);
+            conectadaAoAbrir = modelo.Sessao.IBD_BancoDados != nullptr;
+            relogio.Definir(DataHora::De(2013, 3, 26, 7, 5));
+            modelo.edtHoraAtualizacao.Text = "7";
+            const RespondeCaixas daProxima;  // a failed button run leaves the next one its message
+            janela.Laco().Encaminhar([this] { modelo.Timer1Timer(); });
+            aberta->button(QMessageBox::Ok)->click();
+        });
+        vigia.start(0);
+
+        Achar<QAbstractButton>("BitBtn2").click();
+
+        EXPECT_EQ(caixa, caso.caixa);
+        EXPECT_FALSE(conectadaAoAbrir);
+        const std::string ultimaAoAbrir = registroAoAbrir.substr(
+            registroAoAbrir.rfind('\n', registroAoAbrir.size() - 2) + 1);
+        EXPECT_NE(ultimaAoAbrir.find(" fim segundos="), std::string::npos) << registroAoAbrir;
+        EXPECT_NE(ultimaAoAbrir.find(caso.fim), std::string::npos) << registroAoAbrir;
+        EXPECT_NE(registroAoAbrir.find(" fase numero=9 "), std::string::npos) << registroAoAbrir;
+
+        std::vector<std::string> rodadas;
+        const std::string todo = LerArquivo(registro);
+        for (std::size_t inicio = 0, fim; (fim = todo.find('\n', inicio)) != std::string::npos; inicio = fim + 1) {
+            const std::string linha = todo.substr(inicio, fim - inicio);
+            if (linha.find(" inicio modo=") != std::string::npos)
+                rodadas.push_back("inicio");
+            else if (linha.find(" fim segundos=") != std::string::npos)
+                rodadas.push_back("fim");
+        }
+        EXPECT_EQ(rodadas, (std::vector<std::string>{"inicio", "fim", "inicio", "fim"})) << todo;
+        EXPECT_EQ(modelo.lblInicioAtualizacao.Caption, "26/03/2013 07:05:00");
+        EXPECT_EQ(modelo.Sessao.IBD_BancoDados, nullptr);
+        std::filesystem::remove(registro);
+    }
 }
