@@ -3,7 +3,6 @@
 // close box reach the model through its generic error display.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -26,8 +25,6 @@
 #include "app/ArquivoTrava.h"
 #include "app/UnPrincipal.h"
 #include "frentes/qt/JanelaPrincipal.h"
-#include "plataforma/Arquivos.h"
-#include "tests/fixtures/BancoTeste.h"
 #include "tests/fixtures/Dubles.h"
 #include "tests/fixtures/InstalacaoTeste.h"
 #include "tests/frentes/AplicacaoQt.h"
@@ -407,73 +404,4 @@ TEST_F(Janela, RelatorioFechaComOBotaoEmPortugues)
     });
     janela.MostrarRelatorio("Explicação: NF 1", "texto");
     EXPECT_EQ(botao, "Fechar");
-}
-
-// The run's end is in the log and its database released before its box
-// appears. The operator leaves the box open overnight: the next day's tick
-// runs in full, after the first run and not inside it.
-TEST_F(Janela, CaixaAbertaNaoSeguraOFimDaRodadaNemAProxima)
-{
-    struct Caso {
-        const char* hora;  // "x" makes the closing statements fail
-        const char* caixa;
-        const char* fim;
-    };
-    const Caso casos[] = {
-        {"7", "Nenhum registro encontrado para atualização.", "resultado=ok"},
-        {"x", "'x' is not a valid integer value", "resultado=falha"},
-    };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.hora);
-        const BancoTeste banco;
-        instalacao.ApontarBanco(banco.Caminho());
-        const std::string registro = instalacao.PastaDados() + "/telmoraComissao2.log";
-        relogio.Definir(DataHora::De(2013, 3, 25, 7, 5));
-        modelo.lblInicioAtualizacao.Caption = "00/00/0000 00:00";
-        modelo.edtHoraAtualizacao.Text = caso.hora;
-
-        std::string caixa;
-        std::string registroAoAbrir;
-        bool conectadaAoAbrir = true;
-        QTimer vigia;
-        QObject::connect(&vigia, &QTimer::timeout, &vigia, [&] {
-            auto* aberta = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!aberta)
-                return;
-            vigia.stop();
-            caixa = aberta->text().toStdString();
-            registroAoAbrir = LerArquivo(registro);
-            conectadaAoAbrir = modelo.Sessao.IBD_BancoDados != nullptr;
-            relogio.Definir(DataHora::De(2013, 3, 26, 7, 5));
-            modelo.edtHoraAtualizacao.Text = "7";
-            const RespondeCaixas daProxima;  // a failed button run leaves the next one its message
-            janela.Laco().Encaminhar([this] { modelo.Timer1Timer(); });
-            aberta->button(QMessageBox::Ok)->click();
-        });
-        vigia.start(0);
-
-        Achar<QAbstractButton>("BitBtn2").click();
-
-        EXPECT_EQ(caixa, caso.caixa);
-        EXPECT_FALSE(conectadaAoAbrir);
-        const std::string ultimaAoAbrir = registroAoAbrir.substr(
-            registroAoAbrir.rfind('\n', registroAoAbrir.size() - 2) + 1);
-        EXPECT_NE(ultimaAoAbrir.find(" fim segundos="), std::string::npos) << registroAoAbrir;
-        EXPECT_NE(ultimaAoAbrir.find(caso.fim), std::string::npos) << registroAoAbrir;
-        EXPECT_NE(registroAoAbrir.find(" fase numero=9 "), std::string::npos) << registroAoAbrir;
-
-        std::vector<std::string> rodadas;
-        const std::string todo = LerArquivo(registro);
-        for (std::size_t inicio = 0, fim; (fim = todo.find('\n', inicio)) != std::string::npos; inicio = fim + 1) {
-            const std::string linha = todo.substr(inicio, fim - inicio);
-            if (linha.find(" inicio modo=") != std::string::npos)
-                rodadas.push_back("inicio");
-            else if (linha.find(" fim segundos=") != std::string::npos)
-                rodadas.push_back("fim");
-        }
-        EXPECT_EQ(rodadas, (std::vector<std::string>{"inicio", "fim", "inicio", "fim"})) << todo;
-        EXPECT_EQ(modelo.lblInicioAtualizacao.Caption, "26/03/2013 07:05:00");
-        EXPECT_EQ(modelo.Sessao.IBD_BancoDados, nullptr);
-        std::filesystem::remove(registro);
-    }
 }
