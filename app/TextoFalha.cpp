@@ -1,5 +1,6 @@
 #include "app/TextoFalha.h"
 
+#include "db/ErroBancoExplicado.h"
 #include "db/firebird/ErroBanco.h"
 
 namespace {
@@ -26,6 +27,8 @@ std::string TextoFalha(const std::exception& erro)
     const auto* banco = dynamic_cast<const ErroBanco*>(&erro);
     if (banco == nullptr)
         return erro.what();
+    if (const auto* explicado = dynamic_cast<const ErroBancoExplicado*>(banco))
+        return explicado->Explicacao();
     return "A operação no banco de dados falhou: " + Causa(banco->Tipo()) +
            ". O texto técnico do erro está no registro telmoraComissao2.log, na pasta Dados do servidor.";
 }
