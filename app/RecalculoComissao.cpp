@@ -8,6 +8,7 @@
 #include "app/ArquivoTrava.h"
 #include "app/AvisoFontesDeixadas.h"
 #include "app/MonitorAtivo.h"
+#include "app/TextoFalha.h"
 #include "app/UnPrincipal.h"
 #include "comum/Apresentacao.h"
 #include "comum/Conversao.h"
@@ -51,12 +52,27 @@ void TfrmPrincipal::Timer1Timer()
 {
     if (rodadaEmAndamento_)
         return;
-    MarcaRodada marca(rodadaEmAndamento_);
-    struct Liberacao {
-        TfrmPrincipal& janela;
-        ~Liberacao() { janela.DesconectarBanco(); }
-    } liberacao{*this};
+    const bool concluida = ExecutarTick();
+    MostrarAdiadas();
+    if (concluida && ModoManual())
+        EncerrarManual();
+}
 
+bool TfrmPrincipal::ExecutarTick()
+{
+    MarcaRodada marca(rodadaEmAndamento_);
+    // The tick's boxes wait until, on every path, it has given up its connection.
+    struct FimDoTick {
+        TfrmPrincipal& janela;
+        ~FimDoTick()
+        {
+            janela.DesconectarBanco();
+            janela.adiandoCaixas_ = false;
+        }
+    } fimDoTick{*this};
+    adiandoCaixas_ = true;
+
+    bool concluida = false;
     try {
         ConectarBanco(LerCaminhoBanco());
         const DataHora ultimoInicio = lblInicioAtualizacao.Caption == kSemRodada
@@ -76,6 +92,7 @@ void TfrmPrincipal::Timer1Timer()
                 simulacao_.emplace(Sessao);
             IniciarResumo();
             RecalculoComissao();
+            concluida = true;
         }
     } catch (const RodadaInterrompida&) {
         TratarInterrupcao();
@@ -83,6 +100,7 @@ void TfrmPrincipal::Timer1Timer()
         TratarFalhaRodada(erro);
     }
     simulacao_.reset();
+    return concluida;
 }
 
 // The source that failed has gone back to its savepoint, so the release
@@ -95,7 +113,7 @@ void TfrmPrincipal::TratarFalhaRodada(const std::exception& erro)
     reivindicacao_.reset();
     Sessao.ConfirmarConcluido();
     ConcluirResumo(DesfechoRodada::Falha, erro.what());
-    Mensagem(erro.what(), kTituloAviso, Icone::Erro);
+    Mensagem(TextoFalha(erro), kTituloAviso, Icone::Erro);
     if (ErroDeConexao(erro)) {
         EncerrarPorConexaoPerdida();
         return;
@@ -167,7 +185,7 @@ void TfrmPrincipal::ConcluirSimulacao()
 {
     const RelatorioSimulacao relatorio = simulacao_->Concluir(rodada_.Deixadas(), rodada_.Separadas());
     simulacao_.reset();
-    Tela().MostrarRelatorio("Simulação da rodada", TextoSimulacao(relatorio));
+    Exibir([this, texto = TextoSimulacao(relatorio)] { Tela().MostrarRelatorio("Simulação da rodada", texto); });
     if (!ArquivoCsvSimulacao.empty())
         GravarArquivo(ArquivoCsvSimulacao, CsvSimulacao(relatorio));
 }
@@ -216,7 +234,7 @@ void TfrmPrincipal::ConcluirResumo(DesfechoRodada desfecho, const std::optional<
 void TfrmPrincipal::Registrar(const EventoRodada& evento)
 {
     if (const auto erro = registro_.Registrar(PastaComSeparador(it_sLocaIniServidor), {evento}))
-        Tela().Mensagem(*erro, kTituloAviso, Icone::Aviso);
+        Exibir([this, texto = *erro] { Tela().Mensagem(texto, kTituloAviso, Icone::Aviso); });
     Tela().MostrarRegistro(LinhaRegistro(evento), evento.nivel);
 }
 
@@ -301,12 +319,10 @@ void TfrmPrincipal::RecalculoComissao()
     ConcluirResumo(DesfechoRodada::Ok, std::nullopt);
     if (simulacao_)
         ConcluirSimulacao();
-
-    if (ModoManual())
-        EncerrarManual();
 }
 
-// A manual run's program ends here, with code 0, whatever its file name.
+// A manual run's program ends once its messages were read, with code 0,
+// whatever its file name.
 void TfrmPrincipal::EncerrarManual()
 {
     DesconectarBanco();

@@ -1,12 +1,15 @@
 #include "app/UnPrincipal.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "app/ArquivoTrava.h"
+#include "app/TextoFalha.h"
 #include "comum/Apresentacao.h"
 #include "comum/Conversao.h"
 #include "comum/Relogio.h"
 #include "comum/Texto.h"
+#include "db/firebird/ErroBanco.h"
 #include "plataforma/Arquivos.h"
 #include "plataforma/Processos.h"
 #include "update/AtualizarEstruturaParametro.h"
@@ -166,11 +169,26 @@ void TfrmPrincipal::FormClose()
 
 void TfrmPrincipal::ExibirErro(const std::exception& erro)
 {
-    Mensagem(erro.what(), kTituloAplicacao, Icone::Erro);
+    MostrarFalha(erro, kTituloAplicacao);
 }
 
+// A database error's own text is kept in the log, where the box points to.
+void TfrmPrincipal::MostrarFalha(const std::exception& erro, const std::string& titulo)
+{
+    if (dynamic_cast<const ErroBanco*>(&erro) != nullptr)
+        Registrar(EventoFalha(erro.what(), std::chrono::system_clock::now()));
+    Mensagem(TextoFalha(erro), titulo, Icone::Erro);
+}
+
+// A handler reached from inside a tick (a click, the hour's validation)
+// answers its operator at once.
 bool TfrmPrincipal::ExecutarTratado(const std::function<void()>& handler)
 {
+    struct Retomada {
+        bool& adiando;
+        bool antes;
+        ~Retomada() { adiando = antes; }
+    } retomada{adiandoCaixas_, std::exchange(adiandoCaixas_, false)};
     try {
         handler();
         return true;
@@ -263,7 +281,22 @@ void TfrmPrincipal::Mensagem(const std::string& texto, const std::string& titulo
         resumo_->avisos.push_back(texto);
         Registrar(EventoAviso(texto, std::chrono::system_clock::now()));
     }
-    tela_.Mensagem(texto, titulo, icone);
+    Exibir([this, texto, titulo, icone] { tela_.Mensagem(texto, titulo, icone); });
+}
+
+void TfrmPrincipal::Exibir(std::function<void()> caixa)
+{
+    if (adiandoCaixas_)
+        adiadas_.push_back(std::move(caixa));
+    else
+        caixa();
+}
+
+// A tick started from an open box collects its own boxes afresh.
+void TfrmPrincipal::MostrarAdiadas()
+{
+    for (const std::function<void()>& caixa : std::exchange(adiadas_, {}))
+        caixa();
 }
 
 void TfrmPrincipal::ProcessarMensagens()

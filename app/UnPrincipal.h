@@ -81,9 +81,11 @@ public:
     void Timer2Timer();             // app/Monitor.cpp
     void MostrarVersao();
 
-    // An error that escapes a handler: its text in a message box captioned
+    // An error that escapes a handler: told in a message box captioned
     // with the application title, error icon; the program goes on.
     void ExibirErro(const std::exception& erro);
+    // A failure in a box, told in the operator's words (app/TextoFalha.h).
+    void MostrarFalha(const std::exception& erro, const std::string& titulo);
     // Runs a handler behind the generic error display; false when it failed.
     bool ExecutarTratado(const std::function<void()>& handler);
 
@@ -172,6 +174,15 @@ private:
     enum class SituacaoTrava { Nova, Retomada, Duplicada };
     SituacaoTrava TravarResidente(const std::string& pasta);
 
+    // One tick of the run timer on its own connection: the due test and the
+    // run. True when a run went through to its end.
+    bool ExecutarTick();
+    // A message box or report: during a tick it waits until the tick has
+    // written its end and released the database, so a box left open holds
+    // neither that run's end nor the next run.
+    void Exibir(std::function<void()> caixa);
+    void MostrarAdiadas();
+
     ContextoFase Contexto();
     void RegistrarDeixadas(const std::vector<FonteDeixada>& novas);
     void NomearPendentesForaDasFases();
@@ -211,6 +222,8 @@ private:
     bool rodadaEmAndamento_ = false;
     bool paradaPedida_ = false;
     bool monitorIniciado_ = false;  // a resident monitor past its start-up, as the log has it
+    bool adiandoCaixas_ = false;    // a tick is running: its boxes wait in adiadas_
+    std::vector<std::function<void()>> adiadas_;
     int codigoSaida_ = 0;
     ResultadoRodada rodada_;              // of the run in progress
     RegistroRodada registro_;             // one per program, so a broken log is told once

@@ -112,7 +112,9 @@ do monitor residente (telmoraComissao2@.service) e da rodada diária
 pacote.")
 
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_NAME ${TELMORA_PACOTE_DESKTOP})
-set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "${TELMORA_PACOTE} (= ${TELMORA_VERSAO})")
+# Qt's own dialog texts in Portuguese come from the translations package,
+# which no shared-library dependency names.
+set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "${TELMORA_PACOTE} (= ${TELMORA_VERSAO}), qt6-translations-l10n")
 set(CPACK_COMPONENT_DESKTOP_DESCRIPTION "monitor de comissões do ERP telmora, com janela
 O monitor mantém em dia as comissões de vendedores no banco Firebird do ERP
 telmora.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "comum/Literais.h"
+#include "db/ErroBancoExplicado.h"
 #include "db/firebird/Consulta.h"
 #include "db/firebird/ErroBanco.h"
 #include "db/firebird/Transacao.h"
@@ -134,10 +135,11 @@ void CriarIndice(BancoDados& banco, const IndiceDoCalculo& indice)
         comando.Executar();
         transacao.Confirmar();
     } catch (const ErroBanco& erro) {
-        throw ErroBanco(std::string("Não foi possível criar o índice ") + indice.nome + " da tabela " + indice.tabela +
-                        ", que o cálculo de comissões usa para " + indice.uso + ". " +
-                        "Verifique se outro programa está usando o banco de dados e inicie o monitor novamente.\r" +
-                        erro.what());
+        throw ErroBancoExplicado(
+            std::string("Não foi possível criar o índice ") + indice.nome + " da tabela " + indice.tabela +
+                ", que o cálculo de comissões usa para " + indice.uso + ". " +
+                "Verifique se outro programa está usando o banco de dados e inicie o monitor novamente.",
+            erro);
     }
 }
 

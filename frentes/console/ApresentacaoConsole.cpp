@@ -83,9 +83,8 @@ void ApresentacaoConsole::Repintar()
     laco_.SincronizarTemporizadores();
     if (modelo_ == nullptr)
         return;
-    const bool emRodada = modelo_->lblAguarde.Visible && modelo_->Gauge1.Visible;
-    situacao_.Atualizar(emRodada ? modelo_->lblAguarde.Caption : std::string(), modelo_->Gauge1.Progress,
-                        modelo_->Gauge1.MaxValue, LinhaSituacao::Relogio::now());
+    situacao_.Atualizar(SituacaoFase::FaseMostrada(*modelo_), modelo_->Gauge1.Progress, modelo_->Gauge1.MaxValue,
+                        LinhaSituacao::Relogio::now());
 }
 
 // There is no window to show or hide.

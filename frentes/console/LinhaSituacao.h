@@ -1,16 +1,17 @@
 #pragma once
 // The console's view of a run in progress. On a terminal one status line,
-// redrawn in place: the phase, sources done of total, percent and an
-// estimate of the time left. Elsewhere (a service, a pipe), where the run
-// log's lines already mark each phase, the same text every few seconds of a
-// long phase, nothing redrawn.
+// redrawn in place, in the words the window uses too (SituacaoFase).
+// Elsewhere (a service, a pipe), where the run log's lines already mark each
+// phase, the same text every few seconds of a long phase, nothing redrawn.
 #include <chrono>
 #include <iosfwd>
 #include <string>
 
+#include "frentes/laco/SituacaoFase.h"
+
 class LinhaSituacao {
 public:
-    using Relogio = std::chrono::steady_clock;
+    using Relogio = SituacaoFase::Relogio;
 
     LinhaSituacao(std::ostream& saida, bool terminal, std::string prefixo);
 
@@ -22,19 +23,12 @@ public:
     void Limpar();
 
 private:
-    std::string Texto(int feitas, int total, Relogio::time_point agora) const;
     void Escrever(const std::string& texto, Relogio::time_point agora);
 
     std::ostream& saida_;
     bool terminal_;
     std::string prefixo_;  // the journal priority, if any
-    std::string fase_;
-    // The gauge as the phase found it: the previous phase's until the phase
-    // starts its own.
-    int totalHerdado_ = 0;
-    int feitasHerdadas_ = 0;
-    bool medidorProprio_ = false;
-    Relogio::time_point inicio_;       // of the phase's gauge
+    SituacaoFase situacao_;
     Relogio::time_point ultimaLinha_;  // when a line was last written
     bool desenhada_ = false;           // a status line stands on the terminal
 };

@@ -12,6 +12,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -125,6 +127,9 @@ JanelaPrincipal::JanelaPrincipal(Esperar esperar)
     // The model decides when the program ends: closing the last message box
     // while the window is hidden in the tray must not end it.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    if (traducaoQt_.load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&traducaoQt_);
     setFixedSize(kLargura, kAltura);
     setWindowIcon(IconeMonitor());
     NomearControles();
@@ -139,6 +144,7 @@ JanelaPrincipal::JanelaPrincipal(Esperar esperar)
 JanelaPrincipal::~JanelaPrincipal()
 {
     edtHoraAtualizacao.removeEventFilter(this);
+    QCoreApplication::removeTranslator(&traducaoQt_);
 }
 
 void JanelaPrincipal::NomearControles()
@@ -194,8 +200,10 @@ void JanelaPrincipal::PosicionarControles()
     lblVersao.setFixedWidth(313);
     lblVersao.setAlignment(Qt::AlignCenter);
     Bevel2.setGeometry(-42, 208, 380, 2);
-    lblAguarde.move(8, 216);
-    lblAguarde.setFixedWidth(169);
+    // Two lines fit between the bevels, for the phase's counts and estimate.
+    lblAguarde.move(8, 210);
+    lblAguarde.setFixedSize(169, 28);
+    lblAguarde.setWordWrap(true);
     Gauge1.setGeometry(184, 215, 151, 14);
     Bevel1.setGeometry(-42, 238, 380, 2);
     BitBtn2.setGeometry(8, 246, 145, 25);
@@ -337,7 +345,7 @@ void JanelaPrincipal::Repintar()
     Copiar(lblUltimaAtualizacao, modelo.lblUltimaAtualizacao);
     Copiar(lblResultadoAtualizacao, modelo.lblResultadoAtualizacao);
     Copiar(lblVersao, modelo.lblVersao);
-    Copiar(lblAguarde, modelo.lblAguarde);
+    CopiarSituacao();
     Copiar(Gauge1, modelo.Gauge1);
     Copiar(BitBtn2, modelo.BitBtn2);
     Copiar(BitBtn1, modelo.BitBtn1);
@@ -351,6 +359,17 @@ void JanelaPrincipal::Repintar()
     AplicarBandeja();
     laco_.SincronizarTemporizadores();
     repaint();
+}
+
+// During a run the phase's caption comes with its counts and estimate.
+void JanelaPrincipal::CopiarSituacao()
+{
+    const TfrmPrincipal& modelo = *modelo_;
+    const std::string fase = SituacaoFase::FaseMostrada(modelo);
+    const auto agora = SituacaoFase::Relogio::now();
+    situacao_.Acompanhar(fase, modelo.Gauge1.Progress, modelo.Gauge1.MaxValue, agora);
+    AplicarTexto(lblAguarde, Texto(fase.empty() ? modelo.lblAguarde.Caption : situacao_.Texto(agora)));
+    lblAguarde.setVisible(modelo.lblAguarde.Visible);
 }
 
 void JanelaPrincipal::AplicarBandeja()

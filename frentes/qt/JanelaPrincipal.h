@@ -18,11 +18,13 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QWidget>
 
 #include "comum/Apresentacao.h"
 #include "frentes/laco/LacoEventos.h"
 #include "frentes/laco/SinaisEncerramento.h"
+#include "frentes/laco/SituacaoFase.h"
 
 class TfrmPrincipal;
 
@@ -66,12 +68,17 @@ private:
     void AtivarBandeja(QSystemTrayIcon::ActivationReason motivo);
     void PedirExplicacao();
 
+    void CopiarSituacao();
+
+    // Qt's own texts (the dialogs' buttons) in the Portuguese of the program's.
+    QTranslator traducaoQt_;
     Esperar esperar_;
     LacoEventos laco_;
     // The session's end (SIGTERM at logout) closes like the close box, so a
     // resident monitor does not leave its lock file behind.
     SinaisEncerramento sinais_{[this] { laco_.Fechar(); }};
     TfrmPrincipal* modelo_ = nullptr;
+    SituacaoFase situacao_;
 
     QGroupBox GroupBox1{this};
     QLabel Label2{&GroupBox1};

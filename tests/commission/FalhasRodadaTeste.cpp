@@ -3,6 +3,7 @@
 // operator is told, and the next run finds everything where it should be.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,7 +150,8 @@ TEST(FalhasRodada, NotaQueAFase1DeixaFicaPendenteEmTodaRodada)
 
 // Phase 3 writes a reversal and then flags its movement. The flag of the
 // second movement fails: its settlement goes with it, the first stays, the
-// error is told, and after a clean run every movement has one reversal.
+// error is told (its own text in the log), and after a clean run every
+// movement has one reversal.
 TEST(FalhasRodada, AcertoEMarcaDoMovimentoSaoGravadosJuntos)
 {
     ModeloTeste m;
@@ -167,8 +169,12 @@ TEST(FalhasRodada, AcertoEMarcaDoMovimentoSaoGravadosJuntos)
 
     Rodar(m);
     ASSERT_FALSE(m.tela.mensagens.empty());
-    EXPECT_NE(m.tela.mensagens[0].texto.find("falha injetada"), std::string::npos) << m.tela.mensagens[0].texto;
+    EXPECT_EQ(m.tela.mensagens[0].texto.rfind("A operação no banco de dados falhou: ", 0), 0u)
+        << m.tela.mensagens[0].texto;
     EXPECT_EQ(m.tela.mensagens[0].icone, Icone::Erro);
+    EXPECT_TRUE(std::any_of(m.tela.registros.begin(), m.tela.registros.end(), [](const std::string& linha) {
+        return linha.find("falha texto=") != std::string::npos && linha.find("falha injetada") != std::string::npos;
+    }));
     EXPECT_EQ(Contar(m.banco, "mov_acerto_comissao"), 1);
     EXPECT_EQ(Contar(m.banco, "mov_comissao where st_estorno_1 = 'S'"), 1);
 

@@ -3,6 +3,7 @@
 // against a second run started from inside a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -189,21 +190,26 @@ TEST_F(Recalculo, RodadaAgendadaNaoMostraMensagemDeConclusao)
     EXPECT_EQ(m.tela.mensagens.back().texto, "Nenhum registro encontrado para atualização.");
 }
 
-// Every failure is told. A lost connection ends the resident monitor in
-// order, with code 1, once the flag is written (when the link still allows)
-// and the connection released; any other error leaves it running with both
-// timers on.
+// Every failure is told, in the operator's words, with the client's text
+// in the log. A lost connection ends the resident monitor in order, with
+// code 1, once the flag is written (when the link still allows) and the
+// connection released; any other error leaves it running with both timers on.
 TEST_F(Recalculo, FalhaNoMeioDaRodada)
 {
     struct Caso {
         const char* texto;
         TipoErroBanco tipo;
+        const char* causa;
         bool encerra;
     };
     const Caso casos[] = {
-        {"Error reading data from the connection.", TipoErroBanco::Conexao, true},
-        {"lock conflict on no wait transaction", TipoErroBanco::Ocupado, false},
-        {"Dynamic SQL Error", TipoErroBanco::Outro, false},
+        {"Error reading data from the connection.", TipoErroBanco::Conexao,
+         "a conexão com o banco de dados não pôde ser aberta ou foi perdida", true},
+        {"lock conflict on no wait transaction", TipoErroBanco::Ocupado,
+         "registros de que ela precisava estavam em uso por outro programa", false},
+        {"arithmetic exception, numeric overflow, or string truncation", TipoErroBanco::Aritmetico,
+         "um valor não pôde ser calculado ou convertido", false},
+        {"Dynamic SQL Error", TipoErroBanco::Outro, "o banco de dados recusou uma das suas operações", false},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.texto);
@@ -218,8 +224,14 @@ TEST_F(Recalculo, FalhaNoMeioDaRodada)
         EXPECT_EQ(local.modelo.Timer1.Enabled, !caso.encerra);
         EXPECT_EQ(local.modelo.Timer2.Enabled, !caso.encerra);
         EXPECT_EQ(local.modelo.Sessao.IBD_BancoDados, nullptr);
-        const std::vector<MensagemGravada> esperadas = {{caso.texto, "Aviso do Sistema", Icone::Erro}};
+        const std::vector<MensagemGravada> esperadas = {
+            {std::string("A operação no banco de dados falhou: ") + caso.causa +
+                 ". O texto técnico do erro está no registro telmoraComissao2.log, na pasta Dados do servidor.",
+             "Aviso do Sistema", Icone::Erro}};
         EXPECT_EQ(local.tela.mensagens, esperadas);
+        const std::string falha = std::string("falha texto=\"") + caso.texto + "\"";
+        EXPECT_TRUE(std::any_of(local.tela.registros.begin(), local.tela.registros.end(),
+                                [&falha](const std::string& linha) { return linha.find(falha) != std::string::npos; }));
         EXPECT_TRUE(local.finalizador.nomes.empty());
         EXPECT_TRUE(local.finalizador.codigos.empty());
         EXPECT_EQ(local.tela.pedidosEncerrar, caso.encerra ? 1 : 0);

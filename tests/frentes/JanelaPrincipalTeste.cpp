@@ -10,6 +10,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -149,7 +152,7 @@ TEST_F(Janela, ControlesNoLugarComOsTextosDoFormulario)
         {"lblResultadoAtualizacao", "GroupBox2", 180, 60, 0, 0, "", true},
         {"lblVersao", nullptr, 16, 184, 313, 0, "lblVersao", true},
         {"Bevel2", nullptr, -42, 208, 380, 0, "", true},
-        {"lblAguarde", nullptr, 8, 216, 169, 0, "Aguarde...", false},
+        {"lblAguarde", nullptr, 8, 210, 169, 28, "Aguarde...", false},
         {"Gauge1", nullptr, 184, 215, 151, 14, "", false},
         {"Bevel1", nullptr, -42, 238, 380, 0, "", true},
         {"BitBtn2", nullptr, 8, 246, 145, 25, "Atualizar as Comissões", true},
@@ -355,4 +358,51 @@ TEST_F(Janela, PedidoDeFimEsperaOHandlerTerminar)
     EXPECT_EQ(janela.Laco().Executar(), 0);
     EXPECT_EQ(respostas.vistas,
               (std::vector<CaixaVista>{{"Aviso do Sistema", "Depois do pedido", QMessageBox::Warning}}));
+}
+
+// The gauge the previous phase left is not this phase's; once the phase has
+// its own, the caption carries its counts and estimate, on at most the two
+// lines between the bevels. After the run the caption is the model's again.
+TEST_F(Janela, ProgressoDaFaseComContagemEEstimativa)
+{
+    auto& aguarde = Achar<QLabel>("lblAguarde");
+    const auto mostrar = [this](const char* fase, int feitas, int total) {
+        modelo.lblAguarde = {fase, true};
+        modelo.Gauge1 = {total, feitas, true};
+        janela.Repintar();
+    };
+
+    mostrar("Fase 6/9", 9, 9);
+    EXPECT_EQ(aguarde.text(), "Fase 6/9");
+    mostrar("Fase 6/9", 0, 3000);
+    EXPECT_EQ(aguarde.text(), "Fase 6/9: 0 de 3000 (0%)");
+    mostrar("Fase 6/9", 1200, 3000);
+    EXPECT_TRUE(aguarde.text().startsWith("Fase 6/9: 1200 de 3000 (40%), faltam cerca de "))
+        << aguarde.text().toStdString();
+    const QRect ocupado = QFontMetrics(aguarde.font())
+                              .boundingRect(QRect(0, 0, aguarde.width(), 1000), Qt::TextWordWrap,
+                                            "Fase 6/9: 12000 de 30000 (40%), faltam cerca de 59 min 59 s");
+    EXPECT_LE(ocupado.height(), aguarde.height());
+    EXPECT_TRUE(aguarde.isVisibleTo(&janela));
+
+    modelo.lblAguarde.Visible = false;
+    modelo.Gauge1.Visible = false;
+    janela.Repintar();
+    EXPECT_EQ(aguarde.text(), "Fase 6/9");
+    EXPECT_FALSE(aguarde.isVisibleTo(&janela));
+}
+
+// Qt's own dialog texts speak the program's Portuguese.
+TEST_F(Janela, RelatorioFechaComOBotaoEmPortugues)
+{
+    QString botao;
+    QTimer::singleShot(0, &janela, [&botao] {
+        auto* relatorio = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(relatorio, nullptr);
+        QAbstractButton* fechar = relatorio->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close);
+        botao = fechar->text();
+        fechar->click();
+    });
+    janela.MostrarRelatorio("Explicação: NF 1", "texto");
+    EXPECT_EQ(botao, "Fechar");
 }

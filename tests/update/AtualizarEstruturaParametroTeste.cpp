@@ -5,6 +5,7 @@
 // index entry instead of the table, and a creation that fails says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,14 @@
 #include "update/AtualizarEstruturaParametro.h"
 
 namespace {
+
+// The client's own text of a failure the operator was told of in other words.
+bool NoRegistro(const ModeloTeste& m, const std::string& trecho)
+{
+    return std::any_of(m.tela.registros.begin(), m.tela.registros.end(), [&trecho](const std::string& linha) {
+        return linha.find("falha texto=") != std::string::npos && linha.find(trecho) != std::string::npos;
+    });
+}
 
 std::int64_t ColunasVersao(const BancoTeste& banco)
 {
@@ -76,7 +85,7 @@ TEST(AtualizarEstruturaParametro, SoScriptRodadoParaAInicializacaoNaVerificacao)
     ASSERT_EQ(m.tela.mensagens.size(), 1u);
     EXPECT_EQ(m.tela.mensagens[0].titulo, "telmora Monitor Comissão");
     EXPECT_EQ(m.tela.mensagens[0].icone, Icone::Erro);
-    EXPECT_NE(m.tela.mensagens[0].texto.find("SCRIPT_RODADO"), std::string::npos) << m.tela.mensagens[0].texto;
+    EXPECT_TRUE(NoRegistro(m, "SCRIPT_RODADO"));
     EXPECT_EQ(m.tela.pedidosEncerrar, 1);
     EXPECT_EQ(m.modelo.CodigoSaida(), 2);
     EXPECT_EQ(m.modelo.edtHoraAtualizacao.Text, "");
@@ -250,7 +259,8 @@ TEST(AtualizarEstruturaParametro, IndiceQueNaoPodeSerCriadoParaAInicializacao)
                           0),
               0u)
         << texto;
-    EXPECT_NE(texto.find("object TABLE \"MOV_COMISSAO\" is in use"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("is in use"), std::string::npos) << texto;
+    EXPECT_TRUE(NoRegistro(m, "is in use"));
     EXPECT_FALSE(m.modelo.Timer1.Enabled);
 
     escrita.Confirmar();

@@ -79,10 +79,12 @@ TEST(MonitorProcesso, SegundoResidenteAvisaSegueAteAHoraEEncerraSemTocarNaTrava)
                          " já está sendo executado em outra sessão de trabalho.\n"),
               0u)
         << saida;
-    // The notice did not stop the sequence: the hour was read afterwards.
-    const auto erroHora = saida.find(kTituloAplicacao);
+    // The notice did not stop the sequence: the hour was read afterwards, its
+    // failure logged with the client's text and then told in a box.
+    const auto erroHora = saida.find("falha texto=");
     ASSERT_NE(erroHora, std::string::npos) << saida;
     EXPECT_NE(saida.find("HR_ATUALIZAR_COMISSAO", erroHora), std::string::npos) << saida;
+    EXPECT_NE(saida.find(kTituloAplicacao, erroHora), std::string::npos) << saida;
     EXPECT_EQ(i.LerTrava(), kTravaDeOutro);
 }
 

@@ -3,6 +3,7 @@
 // run, and a connection to a server that is gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,10 +88,9 @@ TEST(Servidor, RodadaPeloServidorGravaEConclui)
 
 // The server dies after phase 7 has committed its row. The next statement
 // reads "Error reading data from the connection.", a lost link, which the
-// operator is told. The resident monitor then ends in order with code 1, so
-// that a service manager starts it again: the flag update that fails on the
-// dead link does not keep it from ending, its lock file is gone, and what
-// was committed before the server died stays.
+// operator is told in a sentence of the program's and the log keeps. The resident monitor then ends in order with code
+// 1, so that a service manager starts it again: the flag update that fails on the dead link does not keep it from
+// ending, its lock file is gone, and what was committed before the server died stays.
 TEST(Servidor, ServidorMortoNoMeioDaRodadaEncerraOResidente)
 {
     ModeloNoServidor m;
@@ -107,7 +107,12 @@ TEST(Servidor, ServidorMortoNoMeioDaRodadaEncerraOResidente)
     EXPECT_FALSE(m.servidor.Ativo());
     ASSERT_EQ(m.tela.mensagens.size(), 1u);
     EXPECT_EQ(m.tela.mensagens[0].titulo, "Aviso do Sistema");
-    EXPECT_NE(m.tela.mensagens[0].texto.find("Error reading data"), std::string::npos) << m.tela.mensagens[0].texto;
+    EXPECT_NE(m.tela.mensagens[0].texto.find("a conexão com o banco de dados não pôde ser aberta ou foi perdida"),
+              std::string::npos)
+        << m.tela.mensagens[0].texto;
+    EXPECT_TRUE(std::any_of(m.tela.registros.begin(), m.tela.registros.end(), [](const std::string& linha) {
+        return linha.find("falha texto=\"Error reading data") != std::string::npos;
+    }));
     EXPECT_EQ(m.tela.pedidosEncerrar, 1);
     EXPECT_EQ(janela.CodigoSaida(), 1);
     EXPECT_FALSE(std::filesystem::exists(trava));
