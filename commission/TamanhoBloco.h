@@ -2,7 +2,12 @@
 // How many pending invoices phase 1 takes in its next block. A block's rows
 // stay locked until its group commits, so a block is sized to last half a
 // group; after a block in which an invoice failed, the next one is half as
-// large; and a block is at most twice the one before it.
+// large; and a block is at most twice the one before it, and at most
+// kMaiorBloco: a block's reads list its invoices, and the engine takes at
+// most 1,500 values in such a list. A block costs a few round trips to the
+// server whatever its size, so time alone never makes it smaller than
+// kMenorBloco: on a slow link or a busy machine those round trips made each
+// smaller block seem slower per invoice, down to one invoice a block.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -12,6 +17,9 @@
 
 class TamanhoBloco {
 public:
+    static constexpr std::size_t kMenorBloco = 250;
+    static constexpr std::size_t kMaiorBloco = 1000;
+
     std::size_t Atual() const { return atual_; }
 
     // The block just done held notas invoices and took duracao.
@@ -23,9 +31,11 @@ public:
         }
         const auto porNota = std::max<std::chrono::nanoseconds>(duracao / static_cast<std::int64_t>(notas),
                                                                 std::chrono::nanoseconds{1});
-        atual_ = std::clamp<std::size_t>(static_cast<std::size_t>((kDuracaoGrupo / 2) / porNota), 1, 2 * atual_);
+        const std::size_t maior = std::min(2 * atual_, kMaiorBloco);
+        atual_ = std::clamp<std::size_t>(static_cast<std::size_t>((kDuracaoGrupo / 2) / porNota),
+                                         std::min(kMenorBloco, maior), maior);
     }
 
 private:
-    std::size_t atual_ = 32;
+    std::size_t atual_ = kMenorBloco;
 };
