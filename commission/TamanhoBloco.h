@@ -4,10 +4,7 @@
 // group; after a block in which an invoice failed, the next one is half as
 // large; and a block is at most twice the one before it, and at most
 // kMaiorBloco: a block's reads list its invoices, and the engine takes at
-// most 1,500 values in such a list. A block costs a few round trips to the
-// server whatever its size, so time alone never makes it smaller than
-// kMenorBloco: on a slow link or a busy machine those round trips made each
-// smaller block seem slower per invoice, down to one invoice a block.
+// most 1,500 values in such a list.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -17,7 +14,6 @@
 
 class TamanhoBloco {
 public:
-    static constexpr std::size_t kMenorBloco = 250;
     static constexpr std::size_t kMaiorBloco = 1000;
 
     std::size_t Atual() const { return atual_; }
@@ -31,11 +27,10 @@ public:
         }
         const auto porNota = std::max<std::chrono::nanoseconds>(duracao / static_cast<std::int64_t>(notas),
                                                                 std::chrono::nanoseconds{1});
-        const std::size_t maior = std::min(2 * atual_, kMaiorBloco);
-        atual_ = std::clamp<std::size_t>(static_cast<std::size_t>((kDuracaoGrupo / 2) / porNota),
-                                         std::min(kMenorBloco, maior), maior);
+        atual_ = std::clamp<std::size_t>(static_cast<std::size_t>((kDuracaoGrupo / 2) / porNota), 1,
+                                         std::min(2 * atual_, kMaiorBloco));
     }
 
 private:
-    std::size_t atual_ = kMenorBloco;
+    std::size_t atual_ = 32;
 };

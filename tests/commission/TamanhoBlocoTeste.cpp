@@ -1,6 +1,6 @@
 // The size of phase 1's next block: half a group's time at the pace of the
-// block before, never more than twice it nor the largest block, nor for its
-// time alone less than the smallest; halved after a failure.
+// block before, never more than twice it nor the largest block, halved
+// after a failure.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,30 +28,29 @@ struct CasoTamanho {
 TEST(TamanhoBloco, SegueOTempoDoBlocoAnterior)
 {
     const CasoTamanho casos[] = {
-        {"primeiro_bloco", {}, 250},
-        {"rapido_no_maximo_dobra", {{true, 250, milliseconds(1)}}, 500},
-        {"lento_cabe_em_meio_grupo", {{true, 250, milliseconds(50)}, {true, 500, milliseconds(200)}}, 312},
-        {"lento_nao_fica_menor_que_o_menor_bloco", {{true, 250, milliseconds(250 * 200)}}, 250},
-        {"duracao_zero_nao_divide_por_zero", {{true, 250, milliseconds(0)}}, 500},
-        {"falha_divide_ao_meio", {{false, 250, milliseconds(1)}}, 125},
+        {"primeiro_bloco", {}, 32},
+        {"rapido_no_maximo_dobra", {{true, 32, milliseconds(1)}}, 64},
+        {"lento_cabe_em_meio_grupo", {{true, 32, milliseconds(500)}}, 8},
+        {"mais_lento_que_meio_grupo_por_nota", {{true, 32, milliseconds(32 * 200)}}, 1},
+        {"duracao_zero_nao_divide_por_zero", {{true, 32, milliseconds(0)}}, 64},
+        {"falha_divide_ao_meio", {{false, 32, milliseconds(1)}}, 16},
         {"falhas_param_em_um",
-         {{false, 250, milliseconds(1)},
-          {false, 125, milliseconds(1)},
-          {false, 62, milliseconds(1)},
-          {false, 31, milliseconds(1)},
-          {false, 15, milliseconds(1)},
-          {false, 7, milliseconds(1)},
-          {false, 3, milliseconds(1)},
-          {false, 1, milliseconds(1)},
+         {{false, 32, milliseconds(1)},
+          {false, 16, milliseconds(1)},
+          {false, 8, milliseconds(1)},
+          {false, 4, milliseconds(1)},
+          {false, 2, milliseconds(1)},
           {false, 1, milliseconds(1)}},
          1},
-        {"depois_de_falhas_dobra_mesmo_lento",
-         {{false, 250, milliseconds(1)}, {false, 125, milliseconds(1)}, {true, 62, milliseconds(62 * 200)}},
-         124},
         {"rapidos_param_no_maior_bloco",
-         {{true, 250, milliseconds(1)}, {true, 500, milliseconds(1)}, {true, 1000, milliseconds(1)}},
+         {{true, 32, milliseconds(1)},
+          {true, 64, milliseconds(1)},
+          {true, 128, milliseconds(1)},
+          {true, 256, milliseconds(1)},
+          {true, 512, milliseconds(1)},
+          {true, 1000, milliseconds(1)}},
          TamanhoBloco::kMaiorBloco},
-        {"depois_de_uma_falha_volta_a_crescer", {{false, 250, milliseconds(1)}, {true, 125, milliseconds(1)}}, 250},
+        {"depois_de_uma_falha_volta_a_crescer", {{false, 32, milliseconds(1)}, {true, 16, milliseconds(1)}}, 32},
     };
     for (const CasoTamanho& caso : casos) {
         SCOPED_TRACE(caso.nome);
