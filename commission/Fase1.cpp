@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <map>
+#include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "comum/ComandoSql.h"
 #include "comum/Literais.h"
 #include "comum/Numericos.h"
+#include "db/BlocoFontes.h"
 #include "db/SessaoBanco.h"
 
 namespace {
@@ -28,23 +32,26 @@ const char* const kNotasPendentes =
     " on (tno.id_nat_operacao = mc.id_nat_operacao) where mc.vl_produtos > 0 and mc.st_calc_comissao = 'S' and"
     " Coalesce(mc.tp_base_comissao_outros,'P') <> 'R' and mc.vl_total_nf > 0 and mc.id_st_nf in (3,5)";
 
-const char* const kBaseComissao =
-    " select Cast(Sum(mci.vl_total - (case mci.st_frete_incluso when 'S' then mci.qt_produto * mci.vl_frete_unit"
+// Each step's statement is " select" + corpo + " = " + the invoice's
+// identifier + complemento; a block's read takes the same expression over
+// several invoices, named by the identifier and grouped by it.
+const char* const kCorpoBase =
+    " Cast(Sum(mci.vl_total - (case mci.st_frete_incluso when 'S' then mci.qt_produto * mci.vl_frete_unit"
     " else 0 end)) - mc.vl_desconto as numeric (15, 2)) as vl_base_comissao from mov_nf_comercio_item mci inner"
-    " join mov_nf_comercio mc on (mc.id_nf_comercio = mci.id_nf_comercio) where mci.id_nf_comercio = ";
+    " join mov_nf_comercio mc on (mc.id_nf_comercio = mci.id_nf_comercio) where mci.id_nf_comercio";
 
-const char* const kValorComissao =
-    " select Sum( (mci.vl_total - (case mci.st_frete_incluso when 'S' then cast(mci.qt_produto * mci.vl_frete_unit"
+const char* const kCorpoValor =
+    " Sum( (mci.vl_total - (case mci.st_frete_incluso when 'S' then cast(mci.qt_produto * mci.vl_frete_unit"
     " as numeric(15,2)) else 0 end)) *(1 - (mc.vl_desconto / (mc.vl_base_comissao + mc.vl_desconto))) *"
     " mci.po_comissao / 100) as vl_comissao from mov_nf_comercio_item mci inner join mov_nf_comercio mc on"
-    " (mc.id_nf_comercio = mci.id_nf_comercio) where mci.id_nf_comercio = ";
+    " (mc.id_nf_comercio = mci.id_nf_comercio) where mci.id_nf_comercio";
 
-const char* const kPercentualComissao =
-    " select cast((mc.vl_comissao * 100 / mc.vl_base_comissao) - (case mc.st_comissao_ad2 when 'N' then"
+const char* const kCorpoPercentual =
+    " cast((mc.vl_comissao * 100 / mc.vl_base_comissao) - (case mc.st_comissao_ad2 when 'N' then"
     " Coalesce(mc.po_comissao2, 0) else 0 end) - (case mc.st_comissao_ad3 when 'N' then Coalesce(mc.po_comissao3, 0)"
     " else 0 end) - (case mc.st_comissao_ad4 when 'N' then Coalesce(mc.po_comissao4, 0) else 0 end) - (case"
     " mc.st_comissao_ad5 when 'N' then Coalesce(mc.po_comissao5, 0) else 0 end) as numeric (15,2)) as po_comissao"
-    " from mov_nf_comercio mc where mc.id_nf_comercio = ";
+    " from mov_nf_comercio mc where mc.id_nf_comercio";
 
 const char* const kItensDaNota =
     " select mci.id_nf_comercio, mci.id_produto, mc.id_empresa, mc.id_vendedor, mc.id_vendedor2, mc.id_vendedor3,"
@@ -60,19 +67,21 @@ constexpr int kModoRateio = 6;
 // column it fills, which keeps two decimals; each reads the column the one
 // before it has just written.
 struct PassoCalculo {
-    const char* consulta;
-    const char* complemento;  // follows the invoice's identifier
+    const char* corpo;
+    const char* chave;             // the column the invoice's identifier is compared with
+    const char* complemento;       // follows the invoice's identifier
+    const char* complementoBloco;  // follows a block's identifiers: one row per invoice
     const char* coluna;
     const char* origem;
 };
 
 const PassoCalculo kPassosCalculo[] = {
-    {kBaseComissao, " group by mc.vl_desconto", "VL_BASE_COMISSAO",
-     "Σ (total do item − frete unitário × quantidade, se o frete está incluso) − desconto da NF"},
-    {kValorComissao, "", "VL_COMISSAO",
+    {kCorpoBase, "mci.id_nf_comercio", " group by mc.vl_desconto", " group by mci.id_nf_comercio, mc.vl_desconto",
+     "VL_BASE_COMISSAO", "Σ (total do item − frete unitário × quantidade, se o frete está incluso) − desconto da NF"},
+    {kCorpoValor, "mci.id_nf_comercio", "", " group by mci.id_nf_comercio", "VL_COMISSAO",
      "Σ (total do item − frete incluso) × (1 − desconto / (base + desconto)) × percentual do item / 100"},
-    {kPercentualComissao, " and mc.vl_base_comissao > 0", "PO_COMISSAO",
-     "VL_COMISSAO × 100 / VL_BASE_COMISSAO − percentuais dos vendedores 2 a 5 sem comissão adicional"},
+    {kCorpoPercentual, "mc.id_nf_comercio", " and mc.vl_base_comissao > 0", " and mc.vl_base_comissao > 0",
+     "PO_COMISSAO", "VL_COMISSAO × 100 / VL_BASE_COMISSAO − percentuais dos vendedores 2 a 5 sem comissão adicional"},
 };
 
 struct NotaPendente {
@@ -80,71 +89,53 @@ struct NotaPendente {
     std::int64_t modo = 0;
 };
 
-// The work of one invoice, a step at a time, so that a block of invoices can
-// take each step over all of them before the next. Modes 0 to 5 take the
-// three statements above; mode 6 first reads its items and the sellers'
-// tables, then runs its updates one per step.
-class CalculoNota {
-public:
-    CalculoNota(ContextoFase& contexto, NotaPendente nota, Consulta& calculo, Consulta& itens)
-        : contexto_(contexto), nota_(nota), calculo_(calculo), itens_(itens)
-    {
+// The step's value of each invoice: the step's own statement for one
+// invoice, the same expression grouped by invoice for several. An invoice
+// without a row reads 0, as a missing row reads in the query object.
+std::map<std::int64_t, Dinheiro> LerPasso(SessaoBanco& sessao, Consulta& calculo, const PassoCalculo& passo,
+                                          const std::vector<std::int64_t>& notas)
+{
+    std::map<std::int64_t, Dinheiro> valores;
+    if (notas.size() == 1) {
+        sessao.AbrirConsulta(
+            calculo, ComandoSql(" select") + passo.corpo + " = " + ParametroInteiro(notas.front()) + passo.complemento);
+        valores[notas.front()] = calculo.Campo(passo.coluna).ComoDinheiro();
+        return valores;
     }
+    std::string lista;
+    for (const std::int64_t nota : notas)
+        lista += (lista.empty() ? "" : ", ") + LiteralInteiro(nota);
+    sessao.AbrirConsulta(calculo, " select " + std::string(passo.chave) + " as id_fonte," + passo.corpo + " in (" +
+                                      lista + ")" + passo.complementoBloco);
+    for (; !calculo.Fim(); calculo.Proximo())
+        valores[calculo.Campo("id_fonte").Inteiro()] = calculo.Campo(passo.coluna).ComoDinheiro();
+    for (const std::int64_t nota : notas)
+        valores.try_emplace(nota);
+    return valores;
+}
 
-    // False when the invoice has no step passo.
-    bool ExecutarPasso(std::size_t passo)
-    {
-        if (nota_.modo >= 0 && nota_.modo < kModoRateio)
-            return Calcular(passo);
-        if (nota_.modo == kModoRateio)
-            return Ratear(passo);
-        return false;
-    }
+// The invoice column's update for the value a step read, told to the observer.
+ComandoSql ComandoDoPasso(ObservadorCalculo& observador, const PassoCalculo& passo, std::int64_t idNota, Dinheiro valor)
+{
+    observador.Passo(passo.coluna, passo.origem, valor.Extended(), Dinheiro::DeExtended(Arredondar(valor.Real(), 2)));
+    return ComandoCampoNota(idNota, passo.coluna, valor);
+}
 
-    void ExecutarTodos()
-    {
-        std::size_t passo = 0;
-        while (ExecutarPasso(passo))
-            ++passo;
-    }
+// Mode 6's updates: its items and the sellers' tables are read first.
+std::vector<ComandoSql> ComandosDeRateio(ContextoFase& contexto, TabelasVendedor& tabelas, std::int64_t idNota,
+                                         Consulta& itens)
+{
+    std::vector<LinhaRateio> matriz = MontarMatrizComissao(tabelas, idNota, itens);
+    std::vector<ComandoSql> comandos = ComandosDoRateio(idNota, matriz, contexto.sessao.Banco());
+    for (const LinhaRateio& linha : matriz)
+        contexto.observador.ItemRateio(linha);
+    return comandos;
+}
 
-private:
-    bool Calcular(std::size_t passo)
-    {
-        if (passo >= std::size(kPassosCalculo))
-            return false;
-        const PassoCalculo& calculo = kPassosCalculo[passo];
-        SessaoBanco& sessao = contexto_.sessao;
-        sessao.AbrirConsulta(calculo_, calculo.consulta + ParametroInteiro(nota_.id) + calculo.complemento);
-        const Dinheiro valor = calculo_.Campo(calculo.coluna).ComoDinheiro();
-        contexto_.observador.Passo(calculo.coluna, calculo.origem, valor.Extended(),
-                                   Dinheiro::DeExtended(Arredondar(valor.Real(), 2)));
-        AtualizarCampoNota(sessao, nota_.id, calculo.coluna, valor);
-        return true;
-    }
-
-    bool Ratear(std::size_t passo)
-    {
-        if (passo == 0) {
-            std::vector<LinhaRateio> matriz = MontarMatrizComissao(contexto_.sessao, nota_.id, itens_);
-            comandos_ = ComandosDoRateio(nota_.id, matriz, contexto_.sessao.Banco());
-            for (const LinhaRateio& linha : matriz)
-                contexto_.observador.ItemRateio(linha);
-            return true;
-        }
-        if (passo > comandos_.size())
-            return false;
-        Consulta comando("qryAtualizaRateio", contexto_.sessao.Banco());
-        contexto_.sessao.ExecutarComando(comando, comandos_[passo - 1], false);
-        return true;
-    }
-
-    ContextoFase& contexto_;
-    NotaPendente nota_;
-    Consulta& calculo_;
-    Consulta& itens_;
-    std::vector<ComandoSql> comandos_;  // mode 6's updates, once read
-};
+bool ModoCalculo(const NotaPendente& nota)
+{
+    return nota.modo >= 0 && nota.modo < kModoRateio;
+}
 
 // The selection of pending invoices carries no number: a warning reads it.
 std::string NumeroNota(Consulta& consulta, std::int64_t idNota)
@@ -157,65 +148,138 @@ std::string NumeroNota(Consulta& consulta, std::int64_t idNota)
 // its earlier version off the page and write pages at once to keep their
 // order: about five synchronous writes per invoice. Taking each step over a
 // block of invoices before the next writes almost nothing before the commit.
-// The invoices are independent: each statement reads only its own invoice.
+// A step reads all the block's values at once and sends all its updates in
+// one block of statements, so a block costs a few round trips to the server
+// whatever its size. The invoices are independent: each statement reads
+// only its own invoice.
 class BlocosFase1 {
 public:
     BlocosFase1(ContextoFase& contexto, ResultadoFase1& resultado)
         : contexto_(contexto),
           resultado_(resultado),
           calculo_("qryCalculoFase1", contexto.sessao.Banco()),
-          itens_("qryItensFase1", contexto.sessao.Banco())
+          itens_("qryItensFase1", contexto.sessao.Banco()),
+          tabelas_(contexto.sessao)
     {
     }
 
     // True when every invoice of the block was written.
     bool Processar(std::span<const NotaPendente> bloco)
     {
-        if (bloco.size() > 1 && ExecutarJuntas(bloco))
-            return true;
+        std::vector<NotaPendente> juntas(bloco.begin(), bloco.end());
+        std::vector<NotaPendente> sozinhas;
+        while (juntas.size() > 1) {
+            const std::optional<std::set<std::int64_t>> recusadas = ExecutarJuntas(juntas);
+            if (!recusadas)
+                break;
+            const auto recusada = [&](const NotaPendente& nota) { return recusadas->contains(nota.id); };
+            std::ranges::copy_if(juntas, std::back_inserter(sozinhas), recusada);
+            std::erase_if(juntas, recusada);
+            if (recusadas->empty())
+                juntas.clear();
+        }
+        sozinhas.insert(sozinhas.end(), juntas.begin(), juntas.end());
+        std::ranges::sort(sozinhas, {}, &NotaPendente::id);
         bool todas = true;
-        for (const NotaPendente& nota : bloco)
+        for (const NotaPendente& nota : sozinhas)
             todas = ProcessarSozinha(nota) && todas;
         return todas;
     }
 
 private:
-    // The block as one unit, step by step; false, with nothing of it kept,
-    // when an invoice fails: the invoices then go one by one, and the failed
-    // one is left and named as it would have been alone.
-    bool ExecutarJuntas(std::span<const NotaPendente> bloco)
+    // The invoices as one unit, step by step. The invoices that failed, with
+    // nothing of the unit kept, or none when it was all written; nothing
+    // when a read of the whole block failed, which names no invoice.
+    std::optional<std::set<std::int64_t>> ExecutarJuntas(const std::vector<NotaPendente>& notas)
     {
-        std::vector<CalculoNota> calculos;
-        calculos.reserve(bloco.size());
-        for (const NotaPendente& nota : bloco)
-            calculos.emplace_back(contexto_, nota, calculo_, itens_);
         try {
             UnidadeFonte unidade(contexto_);
-            std::size_t passo = 0;
-            while (ExecutarPasso(calculos, passo))
-                ++passo;
-            unidade.Confirmar(static_cast<int>(bloco.size()));
-            return true;
+            std::set<std::int64_t> recusadas;
+            for (std::size_t passo = 0; passo < std::size(kPassosCalculo); ++passo) {
+                BlocoFontes escrita(contexto_.sessao);
+                if (passo == 0)
+                    AcrescentarRateios(notas, escrita, recusadas);
+                AcrescentarPasso(notas, kPassosCalculo[passo], escrita, recusadas);
+                const std::vector<std::int64_t> falhas = escrita.Executar();
+                recusadas.insert(falhas.begin(), falhas.end());
+            }
+            if (recusadas.empty())
+                unidade.Confirmar(static_cast<int>(notas.size()));
+            return recusadas;
         } catch (const std::exception& erro) {
             if (!MotivoParaDeixar(erro))
                 throw;
         }
-        return false;
+        return std::nullopt;
     }
 
-    static bool ExecutarPasso(std::vector<CalculoNota>& calculos, std::size_t passo)
+    // An invoice whose own figures cannot be computed is refused; it goes
+    // again alone, where it is named.
+    template <class Acrescentar>
+    static void PorNota(std::int64_t idNota, std::set<std::int64_t>& recusadas, Acrescentar acrescentar)
     {
-        bool algum = false;
-        for (CalculoNota& calculo : calculos)
-            algum = calculo.ExecutarPasso(passo) || algum;
-        return algum;
+        try {
+            acrescentar();
+        } catch (const std::exception& erro) {
+            if (!MotivoParaDeixar(erro))
+                throw;
+            recusadas.insert(idNota);
+        }
+    }
+
+    void AcrescentarRateios(const std::vector<NotaPendente>& notas, BlocoFontes& escrita,
+                            std::set<std::int64_t>& recusadas)
+    {
+        for (const NotaPendente& nota : notas) {
+            if (nota.modo != kModoRateio)
+                continue;
+            PorNota(nota.id, recusadas, [&] {
+                const std::vector<ComandoSql> comandos = ComandosDeRateio(contexto_, tabelas_, nota.id, itens_);
+                escrita.IniciarFonte(nota.id);
+                for (const ComandoSql& comando : comandos)
+                    escrita.Adicionar(comando);
+            });
+        }
+    }
+
+    void AcrescentarPasso(const std::vector<NotaPendente>& notas, const PassoCalculo& passo, BlocoFontes& escrita,
+                          std::set<std::int64_t>& recusadas)
+    {
+        std::vector<std::int64_t> ids;
+        for (const NotaPendente& nota : notas)
+            if (ModoCalculo(nota) && !recusadas.contains(nota.id))
+                ids.push_back(nota.id);
+        if (ids.empty())
+            return;
+        for (const auto& [idNota, valor] : LerPasso(contexto_.sessao, calculo_, passo, ids))
+            PorNota(idNota, recusadas, [&] {
+                const ComandoSql comando = ComandoDoPasso(contexto_.observador, passo, idNota, valor);
+                escrita.IniciarFonte(idNota);
+                escrita.Adicionar(comando);
+            });
+    }
+
+    // The invoice's statements one at a time: an error reaches the operator
+    // with the client's own text.
+    void ExecutarSozinha(const NotaPendente& nota)
+    {
+        SessaoBanco& sessao = contexto_.sessao;
+        if (ModoCalculo(nota)) {
+            for (const PassoCalculo& passo : kPassosCalculo) {
+                const Dinheiro valor = LerPasso(sessao, calculo_, passo, {nota.id}).at(nota.id);
+                ExecutarComandoNota(sessao, ComandoDoPasso(contexto_.observador, passo, nota.id, valor));
+            }
+        } else if (nota.modo == kModoRateio) {
+            for (const ComandoSql& comando : ComandosDeRateio(contexto_, tabelas_, nota.id, itens_))
+                ExecutarComandoNota(sessao, comando);
+        }
     }
 
     bool ProcessarSozinha(const NotaPendente& nota)
     {
         const bool feita = ProcessarFonte(
             contexto_, resultado_.deixadas, kGrupoNotasVenda, [&] { return "NF " + NumeroNota(calculo_, nota.id); },
-            [&] { CalculoNota(contexto_, nota, calculo_, itens_).ExecutarTodos(); });
+            [&] { ExecutarSozinha(nota); });
         if (!feita)
             resultado_.notasDeixadas.insert(nota.id);
         return feita;
@@ -225,6 +289,7 @@ private:
     ResultadoFase1& resultado_;
     Consulta calculo_;
     Consulta itens_;
+    TabelasVendedor tabelas_;
 };
 
 // In the order of their identifiers: the suite stores invoices in that
@@ -240,17 +305,13 @@ std::vector<NotaPendente> LerPendentes(Consulta& notas)
     return pendentes;
 }
 
-Dinheiro PercentualTabela(SessaoBanco& sessao, const Consulta& item, std::int64_t idVendedor)
-{
-    return LerComissaoVendedor(sessao, item.Campo("id_empresa").Inteiro(), idVendedor,
-                               LerFabricaProduto(sessao, item.Campo("id_produto").Inteiro()));
-}
-
-void PreencherPercentuaisTabela(SessaoBanco& sessao, const Consulta& item, LinhaRateio& linha)
+void PreencherPercentuaisTabela(TabelasVendedor& tabelas, const Consulta& item, LinhaRateio& linha)
 {
     for (int slot = 1; slot <= kSlotsVendedor; ++slot) {
         const std::int64_t idVendedor = item.Campo(ColunaSlot("ID_VENDEDOR", slot)).Inteiro();
-        const Dinheiro percentual = idVendedor > 0 ? PercentualTabela(sessao, item, idVendedor) : Dinheiro();
+        const Dinheiro percentual = idVendedor > 0 ? tabelas.Percentual(item.Campo("id_empresa").Inteiro(), idVendedor,
+                                                                        item.Campo("id_produto").Inteiro())
+                                                   : Dinheiro();
         if (percentual > Dinheiro())
             ++linha.vendedoresComPercentual;
         linha.percentuais[static_cast<std::size_t>(slot - 1)] = percentual;
@@ -287,24 +348,40 @@ ResultadoFase1 ExecutarFase1(ContextoFase& contexto, int posicaoGauge)
     return resultado;
 }
 
-void AtualizarCampoNota(SessaoBanco& sessao, std::int64_t idNota, const std::string& coluna, Dinheiro valor)
+ComandoSql ComandoCampoNota(std::int64_t idNota, const std::string& coluna, Dinheiro valor)
+{
+    return " update mov_nf_comercio set " + coluna + " = " +
+           ParametroDoLiteral(LiteralDuasCasasSemPontos(Arredondar(valor.Real(), 2))) +
+           " where id_nf_comercio = " + ParametroInteiro(idNota);
+}
+
+void ExecutarComandoNota(SessaoBanco& sessao, const ComandoSql& comando)
 {
     Consulta atualiza("qryAtualizaNota", sessao.Banco());
-    sessao.ExecutarComando(atualiza,
-                           " update mov_nf_comercio set " + coluna + " = " +
-                               ParametroDoLiteral(LiteralDuasCasasSemPontos(Arredondar(valor.Real(), 2))) +
-                               " where id_nf_comercio = " + ParametroInteiro(idNota),
-                           false);
+    sessao.ExecutarComando(atualiza, comando, false);
 }
 
 // The item list runs on the connection's default transaction: itens is never
 // handed to AbrirConsulta.
-std::vector<LinhaRateio> MontarMatrizComissao(SessaoBanco& sessao, std::int64_t idNota, Consulta& itens)
+Dinheiro TabelasVendedor::Percentual(std::int64_t empresa, std::int64_t vendedor, std::int64_t idProduto)
+{
+    auto fabrica = fabricas_.find(idProduto);
+    if (fabrica == fabricas_.end())
+        fabrica = fabricas_.emplace(idProduto, LerFabricaProduto(sessao_, idProduto)).first;
+    const std::array<std::int64_t, 3> chave = {empresa, vendedor, fabrica->second};
+    auto percentual = percentuais_.find(chave);
+    if (percentual == percentuais_.end())
+        percentual =
+            percentuais_.emplace(chave, LerComissaoVendedor(sessao_, empresa, vendedor, fabrica->second)).first;
+    return percentual->second;
+}
+
+std::vector<LinhaRateio> MontarMatrizComissao(TabelasVendedor& tabelas, std::int64_t idNota, Consulta& itens)
 {
     itens.Abrir(kItensDaNota + ParametroInteiro(idNota));
     std::vector<LinhaRateio> matriz(static_cast<std::size_t>(itens.QuantidadeRegistros()));
     for (LinhaRateio& linha : matriz) {
-        PreencherPercentuaisTabela(sessao, itens, linha);
+        PreencherPercentuaisTabela(tabelas, itens, linha);
         linha.idProduto = itens.Campo("id_produto").Inteiro();
         itens.Proximo();
     }

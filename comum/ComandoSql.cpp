@@ -1,7 +1,9 @@
 #include "comum/ComandoSql.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "comum/Erros.h"
 
@@ -28,4 +30,37 @@ ComandoSql ParametroDoLiteral(const std::string& literal)
     if (!digito)
         throw ErroConversao("'" + literal + "' is not a valid decimal number");
     return Parametro({negativo ? -valor : valor, escala});
+}
+
+namespace {
+
+std::string LiteralDoParametro(const ParametroSql& parametro)
+{
+    const auto casas = static_cast<std::size_t>(-parametro.escala);
+    std::string digitos = std::to_string(std::llabs(parametro.valor));
+    if (digitos.size() <= casas)
+        digitos = std::string(casas + 1 - digitos.size(), '0') + digitos;
+    const std::string sinal = parametro.valor < 0 ? "-" : "";
+    if (casas == 0)
+        return sinal + digitos;
+    const std::size_t inteira = digitos.size() - casas;
+    return sinal + digitos.substr(0, inteira) + "." + digitos.substr(inteira);
+}
+
+}  // namespace
+
+std::string TextoComLiterais(const ComandoSql& comando)
+{
+    std::string texto;
+    std::size_t proximo = 0;
+    bool entreAspas = false;
+    for (const char c : comando.Texto()) {
+        if (c == '\'')
+            entreAspas = !entreAspas;
+        if (c == '?' && !entreAspas)
+            texto += LiteralDoParametro(comando.Parametros().at(proximo++));
+        else
+            texto += c;
+    }
+    return texto;
 }

@@ -60,3 +60,8 @@ inline ComandoSql ParametroInteiro(std::int64_t valor)
 // that is no plain decimal number throws ErroConversao, as the statement
 // with it would have failed.
 ComandoSql ParametroDoLiteral(const std::string& literal);
+
+// The text with each parameter written back as the literal it carries
+// ("12.34", "-5"), for a statement that travels inside a PSQL block, where
+// "?" cannot stand. A "?" inside a quoted text is text.
+std::string TextoComLiterais(const ComandoSql& comando);

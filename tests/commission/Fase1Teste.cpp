@@ -12,9 +12,13 @@
 #include "commission/Fases.h"
 #include "commission/TabelaComissao.h"
 #include "comum/Erros.h"
+#include "db/firebird/BancoDados.h"
+#include "db/firebird/Consulta.h"
+#include "db/firebird/Transacao.h"
 #include "tests/commission/CenarioNota.h"
 #include "tests/fixtures/Casos.h"
 #include "tests/fixtures/Fase.h"
+#include "tests/fixtures/ServidorFirebird.h"
 
 namespace {
 
@@ -178,6 +182,65 @@ TEST(Fase1, BlocoComNotaQueFalhaGravaAsOutras)
     EXPECT_EQ(nomes, (std::set<std::string>{"NF NF10", "NF NF36", "NF NF45"}));
     EXPECT_EQ(f.progresso.linhasPorFonte.size(), 47u);
     EXPECT_EQ(f.progresso.posicaoGauge, 50);
+}
+
+// Over a server, where a block's invoices go together: invoice 7's row is
+// held by another program and invoice 20's value fails in the database
+// itself (a trigger divides by zero) after its base was written. Both keep
+// nothing and are named; every other invoice is written.
+TEST(Fase1, BlocoNoServidorDeixaSoAsNotasQueFalham)
+{
+    BancoTeste banco;
+    ServidorFirebird servidor;
+    const std::string local = servidor.Servidor() + ":" + banco.Caminho();
+    InserirNaturezas(banco);
+    for (int id = 1; id <= 40; ++id) {
+        InserirNota(banco, NotaPendente(id, 0));
+        InserirItem(banco, {.id = id, .nota = id, .total = "100", .percentual = "5"});
+    }
+    banco.Executar(
+        "create trigger falha_nota_20 for mov_nf_comercio before update as begin"
+        " if (new.id_nf_comercio = 20 and new.vl_comissao is not null) then new.vl_desconto = 1 / 0; end");
+    BancoDados outroPrograma("outroPrograma");
+    outroPrograma.NomeBanco = local;
+    outroPrograma.Parametros = {"user_name=sysdba", "password=qzvlatren"};
+    Transacao edicao("edicao");
+    edicao.Parametros = {"read_committed", "rec_version", "nowait"};
+    edicao.DefinirBanco(&outroPrograma);
+    Consulta editar("editar", &outroPrograma);
+    editar.DefinirTransacao(&edicao);
+    editar.Executar(" update mov_nf_comercio set ds_serie_nf = '2' where id_nf_comercio = 7");
+
+    ResultadoFase1 resultado;
+    ApresentacaoGravada tela;
+    ProgressoGravado progresso(tela);
+    RelogioFixo relogio(DataHora::De(2013, 3, 25, 7, 5));
+    {
+        SessaoBanco sessao;
+        sessao.Preparar(local);
+        sessao.IBD_BancoDados->Abrir();
+        ContextoFase contexto{sessao, progresso, relogio};
+        resultado = ExecutarFase1(contexto, 0);
+    }
+    edicao.Desfazer();
+    outroPrograma.Fechar();
+    servidor.Matar();
+
+    for (int id = 1; id <= 40; ++id) {
+        SCOPED_TRACE(id);
+        const bool falhou = id == 7 || id == 20;
+        EXPECT_EQ(LerNota(banco, id, "VL_BASE_COMISSAO"), falhou ? "null" : "100.0000");
+        EXPECT_EQ(LerNota(banco, id, "VL_COMISSAO"), falhou ? "null" : "5.0000");
+        EXPECT_EQ(LerNota(banco, id, "PO_COMISSAO"), falhou ? "null" : "5.0000");
+    }
+    EXPECT_EQ(resultado.notasDeixadas, (std::set<std::int64_t>{7, 20}));
+    ASSERT_EQ(resultado.deixadas.size(), 2u);
+    EXPECT_EQ(resultado.deixadas[0].fonte, "NF NF7");
+    EXPECT_EQ(resultado.deixadas[0].motivo, "em uso por outro programa");
+    EXPECT_EQ(resultado.deixadas[1].fonte, "NF NF20");
+    EXPECT_NE(resultado.deixadas[1].motivo.find("divide by zero"), std::string::npos) << resultado.deixadas[1].motivo;
+    EXPECT_EQ(progresso.linhasPorFonte.size(), 38u);
+    EXPECT_EQ(progresso.posicaoGauge, 40);
 }
 
 struct ItemCaso {

@@ -1,5 +1,6 @@
 // The size of phase 1's next block: half a group's time at the pace of the
-// block before, never more than twice it, halved after a failure.
+// block before, never more than twice it nor the largest block, halved
+// after a failure.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -41,6 +42,14 @@ TEST(TamanhoBloco, SegueOTempoDoBlocoAnterior)
           {false, 2, milliseconds(1)},
           {false, 1, milliseconds(1)}},
          1},
+        {"rapidos_param_no_maior_bloco",
+         {{true, 32, milliseconds(1)},
+          {true, 64, milliseconds(1)},
+          {true, 128, milliseconds(1)},
+          {true, 256, milliseconds(1)},
+          {true, 512, milliseconds(1)},
+          {true, 1000, milliseconds(1)}},
+         TamanhoBloco::kMaiorBloco},
         {"depois_de_uma_falha_volta_a_crescer", {{false, 32, milliseconds(1)}, {true, 16, milliseconds(1)}}, 32},
     };
     for (const CasoTamanho& caso : casos) {

@@ -72,4 +72,15 @@ TEST(Literais, ParametroComOValorDoLiteral)
         EXPECT_THROW(ParametroDoLiteral(invalido), ErroConversao) << invalido;
 }
 
+// Written back into the text, each parameter reads as the literal it came
+// from, leading zeros and sign included; a "?" inside quotes stays.
+TEST(Literais, TextoComOsLiteraisDosParametros)
+{
+    const ComandoSql comando = " update t set a = " + ParametroDoLiteral("-0.05") +
+                               ", b = " + ParametroDoLiteral("1234.50") +
+                               ", c = '?' where id = " + ParametroInteiro(-42) +
+                               " and d = " + ParametroDoLiteral("0.0007");
+    EXPECT_EQ(TextoComLiterais(comando), " update t set a = -0.05, b = 1234.50, c = '?' where id = -42 and d = 0.0007");
+}
+
 }  // namespace
