@@ -60,9 +60,9 @@ std::string MotivoInconsistencia(SessaoBanco& sessao, std::int64_t idNota)
         const Valor& somado = totais.Campo(soma);
         if (daNota.Nulo() || somado.Nulo() || daNota.ComoDinheiro() == somado.ComoDinheiro())
             return;
-        diferencas += std::string(diferencas.empty() ? ": " : "; ") + nomeTotal + " " + TextoMoeda(daNota.ComoDinheiro()) +
-                      " e " + nomeSoma + " " + TextoMoeda(somado.ComoDinheiro()) + " (diferença " +
-                      TextoMoeda(daNota.ComoDinheiro() - somado.ComoDinheiro()) + ")";
+        diferencas += std::string(diferencas.empty() ? ": " : "; ") + nomeTotal + " " +
+                      TextoMoeda(daNota.ComoDinheiro()) + " e " + nomeSoma + " " + TextoMoeda(somado.ComoDinheiro()) +
+                      " (diferença " + TextoMoeda(daNota.ComoDinheiro() - somado.ComoDinheiro()) + ")";
     };
     comparar("vl_produtos", "produtos", "vl_itens", "soma dos itens");
     comparar("vl_financeiro", "financeiro", "vl_duplicatas", "soma das duplicatas");
