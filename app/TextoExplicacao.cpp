@@ -349,10 +349,13 @@ bool MesmasLinhas(const std::vector<LinhaFotografada>& a, const std::vector<Linh
     return true;
 }
 
+// The reason goes on to name the totals that differ, which the report says
+// in sentences of its own.
 bool Inconsistente(const Explicacao& explicacao)
 {
-    return explicacao.nota && std::find(explicacao.separadas.begin(), explicacao.separadas.end(),
-                                        "documento inconsistente") != explicacao.separadas.end();
+    return explicacao.nota &&
+           std::any_of(explicacao.separadas.begin(), explicacao.separadas.end(),
+                       [](const std::string& motivo) { return motivo.rfind("documento inconsistente", 0) == 0; });
 }
 
 // What the run does with the source, in one sentence, first of all.

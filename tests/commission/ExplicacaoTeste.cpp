@@ -455,7 +455,7 @@ TEST(Explicacao, RodadasDaJanelaDepoisDeUmaExplicacaoTerminamBem)
     const Caso casos[] = {
         {"mostrada", "NF1", false, false, nullptr, Icone::Informacao},
         {"nenhuma_nota", "NF9", false, false, "Nenhuma NF de número NF9 foi encontrada.", Icone::Aviso},
-        {"falha_no_meio", "NF1", true, false, "linha recusada", Icone::Erro},
+        {"falha_no_meio", "NF1", true, false, "o banco de dados recusou uma das suas operações", Icone::Erro},
         {"banco_ocupado", "NF1", false, true,
          "Outro monitor está processando as comissões deste banco de dados; a explicação não foi feita.", Icone::Aviso},
     };

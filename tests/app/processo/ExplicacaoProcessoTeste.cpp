@@ -26,7 +26,8 @@ const char* const kExplicacaoOcupada =
     "Aviso do Sistema: Outro monitor está processando as comissões deste banco de dados; a explicação não foi "
     "feita.\n";
 const char* const kRodadaOcupada =
-    "Aviso do Sistema: Outro monitor está processando as comissões deste banco de dados; esta rodada não foi feita.\n";
+    "Aviso do Sistema: A linha de parâmetros deste banco de dados (tab_parametro) está em uso por outro monitor ou"
+    " programa; esta rodada não foi feita.\n";
 
 // A connection through the server with a transaction of its own, as another
 // program of the suite opens one.
