@@ -23,16 +23,6 @@ const char* NomeMudanca(MudancaLinha::Tipo tipo)
     return "";
 }
 
-// What a row's type means to the person who pays the commission.
-const char* NomeTipoRegistro(const std::string& tipo)
-{
-    if (tipo == "1")
-        return "comissão no faturamento";
-    if (tipo == "2")
-        return "comissão no recebimento";
-    return "comissão de acerto";
-}
-
 // A row's state as the text and the spreadsheet both write it; none where
 // the row does not exist on that side.
 std::string Situacao(const std::string& estado, bool existe)

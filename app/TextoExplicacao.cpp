@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "commission/FotografiaComissoes.h"
 #include "comum/Formato.h"
 
 namespace {
@@ -144,15 +145,6 @@ std::string TextoPasso(const PassoExplicado& passo, const std::string& tipo, Fig
 std::string Vendedor(const Explicacao& explicacao, std::int64_t id)
 {
     return NomeVendedor(explicacao.nomes, id);
-}
-
-const char* NomeTipoRegistro(const std::string& tipo)
-{
-    if (tipo == "1")
-        return "comissão no faturamento";
-    if (tipo == "2")
-        return "comissão no recebimento";
-    return "comissão de acerto";
 }
 
 std::string SituacaoDaLinha(const LinhaFotografada& linha)

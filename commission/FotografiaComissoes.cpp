@@ -168,3 +168,12 @@ std::string FonteDaLinha(const LinhaFotografada& linha)
         return "Duplicata " + linha.documento;
     return "Acerto " + std::to_string(linha.idAcerto);
 }
+
+const char* NomeTipoRegistro(const std::string& tipo)
+{
+    if (tipo == "1")
+        return "comissão no faturamento";
+    if (tipo == "2")
+        return "comissão no recebimento";
+    return "comissão de acerto";
+}

@@ -24,6 +24,9 @@ struct LinhaFotografada {
     bool paga = false;              // ID_COMISSAO_GERADA is set: a commission payment holds the row
 };
 
+// What a row's TP_REGISTRO means to the person who pays the commission.
+const char* NomeTipoRegistro(const std::string& tipo);
+
 struct AcertoFotografado {
     std::int64_t idAcerto = 0;
     std::int64_t idVendedor = 0;

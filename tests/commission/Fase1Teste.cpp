@@ -18,6 +18,7 @@
 #include "tests/commission/CenarioNota.h"
 #include "tests/fixtures/Casos.h"
 #include "tests/fixtures/Fase.h"
+#include "tests/fixtures/OutroPrograma.h"
 #include "tests/fixtures/ServidorFirebird.h"
 
 namespace {
@@ -201,15 +202,8 @@ TEST(Fase1, BlocoNoServidorDeixaSoAsNotasQueFalham)
     banco.Executar(
         "create trigger falha_nota_20 for mov_nf_comercio before update as begin"
         " if (new.id_nf_comercio = 20 and new.vl_comissao is not null) then new.vl_desconto = 1 / 0; end");
-    BancoDados outroPrograma("outroPrograma");
-    outroPrograma.NomeBanco = local;
-    outroPrograma.Parametros = {"user_name=sysdba", "password=qzvlatren"};
-    Transacao edicao("edicao");
-    edicao.Parametros = {"read_committed", "rec_version", "nowait"};
-    edicao.DefinirBanco(&outroPrograma);
-    Consulta editar("editar", &outroPrograma);
-    editar.DefinirTransacao(&edicao);
-    editar.Executar(" update mov_nf_comercio set ds_serie_nf = '2' where id_nf_comercio = 7");
+    OutroPrograma outroPrograma(local);
+    outroPrograma.Editar(" update mov_nf_comercio set ds_serie_nf = '2' where id_nf_comercio = 7");
 
     ResultadoFase1 resultado;
     ApresentacaoGravada tela;
@@ -222,8 +216,7 @@ TEST(Fase1, BlocoNoServidorDeixaSoAsNotasQueFalham)
         ContextoFase contexto{sessao, progresso, relogio};
         resultado = ExecutarFase1(contexto, 0);
     }
-    edicao.Desfazer();
-    outroPrograma.Fechar();
+    outroPrograma.Largar();
     servidor.Matar();
 
     for (int id = 1; id <= 40; ++id) {

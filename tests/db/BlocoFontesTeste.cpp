@@ -14,6 +14,7 @@
 #include "db/firebird/Consulta.h"
 #include "db/firebird/Transacao.h"
 #include "tests/fixtures/BancoTeste.h"
+#include "tests/fixtures/OutroPrograma.h"
 #include "tests/fixtures/ServidorFirebird.h"
 
 namespace {
@@ -60,15 +61,8 @@ ComandoSql Gravar(std::int64_t id, const std::string& valor)
 TEST(BlocoFontes, FonteQueFalhaNaoGuardaNadaEAsOutrasFicam)
 {
     BlocoNoServidor b(4);
-    BancoDados outroPrograma("outroPrograma");
-    outroPrograma.NomeBanco = b.Local();
-    outroPrograma.Parametros = {"user_name=sysdba", "password=qzvlatren"};
-    Transacao edicao("edicao");
-    edicao.Parametros = {"read_committed", "rec_version", "nowait"};
-    edicao.DefinirBanco(&outroPrograma);
-    Consulta editar("editar", &outroPrograma);
-    editar.DefinirTransacao(&edicao);
-    editar.Executar(" update t_bloco set texto = 'x' where id = 4");
+    OutroPrograma outroPrograma(b.Local());
+    outroPrograma.Editar(" update t_bloco set texto = 'x' where id = 4");
 
     BlocoFontes bloco(b.sessao);
     bloco.IniciarFonte(1);
@@ -85,8 +79,7 @@ TEST(BlocoFontes, FonteQueFalhaNaoGuardaNadaEAsOutrasFicam)
     EXPECT_EQ(bloco.Executar(), (std::vector<std::int64_t>{2, 4}));
     EXPECT_TRUE(bloco.Vazio());
     b.sessao.IBT_Gen.Confirmar();
-    edicao.Desfazer();
-    outroPrograma.Fechar();
+    outroPrograma.Largar();
     EXPECT_EQ(b.Valores(), (std::vector<std::string>{"1.5", "0", "-0.05", "0"}));
 }
 

@@ -16,6 +16,7 @@
 #include "tests/fixtures/Dubles.h"
 #include "tests/fixtures/ErroEsperado.h"
 #include "tests/fixtures/InstalacaoTeste.h"
+#include "tests/fixtures/OutroPrograma.h"
 #include "tests/fixtures/ServidorFirebird.h"
 
 namespace {
@@ -164,15 +165,8 @@ TEST(Servidor, NotaEmUsoPorOutroProgramaFicaParaAProximaRodada)
     m.banco.Executar(
         "insert into mov_nf_comercio_item (id_nf_comercio_item, id_nf_comercio, no_item, qt_produto, vl_unitario,"
         " vl_total, po_comissao) values (1, 1, 1, 1, 1000, 1000, 5)");
-    BancoDados outroPrograma("outroPrograma");
-    outroPrograma.NomeBanco = m.servidor.Servidor() + ":" + m.banco.Caminho();
-    outroPrograma.Parametros = {"user_name=sysdba", "password=qzvlatren"};
-    Transacao edicao("edicao");
-    edicao.Parametros = {"read_committed", "rec_version", "nowait"};
-    edicao.DefinirBanco(&outroPrograma);
-    Consulta editar("editar", &outroPrograma);
-    editar.DefinirTransacao(&edicao);
-    editar.Executar(" update mov_nf_comercio set ds_serie_nf = '2' where id_nf_comercio = 1");
+    OutroPrograma outroPrograma(m.servidor.Servidor() + ":" + m.banco.Caminho());
+    outroPrograma.Editar(" update mov_nf_comercio set ds_serie_nf = '2' where id_nf_comercio = 1");
 
     janela.ExecutarTratado([&] { janela.BitBtn2Click(); });
 
@@ -184,11 +178,10 @@ TEST(Servidor, NotaEmUsoPorOutroProgramaFicaParaAProximaRodada)
                                                     "Aviso do Sistema", Icone::Aviso}));
     EXPECT_TRUE(janela.Timer1.Enabled);
 
-    edicao.Desfazer();
+    outroPrograma.Largar();
     m.tela.mensagens.clear();
     janela.ExecutarTratado([&] { janela.BitBtn2Click(); });
     EXPECT_EQ(m.tela.mensagens.size(), 1u);
-    outroPrograma.Fechar();
     m.servidor.Matar();
     EXPECT_EQ(m.TiposDosMovimentos(), (std::vector<std::string>{"3", "1"}));
     EXPECT_EQ(m.banco.Escalar("select vl_comissao from mov_comissao where tp_registro = '1'").Texto(), "50");
