@@ -8,6 +8,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -133,5 +136,68 @@ TEST_F(JanelaRodada, CaixaAbertaNaoSeguraOFimDaRodadaNemAProxima)
             << Registro();
         EXPECT_EQ(modelo.lblInicioAtualizacao.Caption, "26/03/2013 07:05:00");
         EXPECT_EQ(modelo.Sessao.IBD_BancoDados, nullptr);
+    }
+}
+
+// The operator explains an invoice in the window (its number asked in a
+// dialog, the report closed), then presses for two runs over pending
+// invoices: both end well, after an explanation shown and after one that
+// found no invoice.
+TEST_F(JanelaRodada, ExplicacaoNaJanelaDeixaAsRodadasSeguintesTerminarem)
+{
+    modelo.edtHoraAtualizacao.Text = "7";
+    banco.Executar(
+        "insert into tab_nat_operacao (id_nat_operacao, id_sugerir_comissao, st_comissao_pagar) values (1, 0, 'S')");
+    for (const char* id : {"1", "2"}) {
+        banco.Executar(std::string("insert into mov_nf_comercio (id_nf_comercio, id_empresa, nr_nota_fiscal,"
+                                   " dt_emissao, vl_total_nf, vl_produtos, vl_desconto, id_nat_operacao, id_st_nf,"
+                                   " st_calc_comissao, id_vendedor, po_comissao, st_credito_fat, po_credito_fat)"
+                                   " values (") +
+                       id + ", 1, '12" + id + "', '01.03.2013', 1000, 1000, 0, 1, 3, 'S', 7, 5, 'S', 100)");
+        banco.Executar(std::string("insert into mov_nf_comercio_item (id_nf_comercio_item, id_nf_comercio, no_item,"
+                                   " qt_produto, vl_unitario, vl_total, po_comissao) values (") +
+                       id + ", " + id + ", 1, 1, 1000, 1000, 5)");
+    }
+    struct Caso {
+        const char* numero;
+        const char* aviso;  // the box the explanation ends with; none when its report is shown
+    };
+    const Caso casos[] = {{"121", ""}, {"999", "Nenhuma NF de número 999 foi encontrada."}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.numero);
+        std::vector<std::string> vistos;  // "relatorio", or a box's text
+        QTimer operador;
+        QObject::connect(&operador, &QTimer::timeout, &operador, [&] {
+            QWidget* aberta = QApplication::activeModalWidget();
+            if (auto* pergunta = qobject_cast<QInputDialog*>(aberta)) {
+                pergunta->setTextValue(caso.numero);
+                pergunta->accept();
+            } else if (auto* caixa = qobject_cast<QMessageBox*>(aberta)) {
+                vistos.push_back(caixa->text().toStdString());
+                caixa->button(QMessageBox::Ok)->click();
+            } else if (aberta != nullptr && aberta->objectName() == "frmRelatorio") {
+                vistos.emplace_back("relatorio");
+                qobject_cast<QDialog*>(aberta)->reject();
+            }
+        });
+        operador.start(0);
+
+        janela.findChild<QAbstractButton*>("btnExplicarNF")->click();
+        const QDeadlineTimer limite(30'000);
+        while (vistos.empty() && !limite.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(vistos, std::vector<std::string>{*caso.aviso != '\0' ? caso.aviso : "relatorio"});
+
+        for (int rodada = 0; rodada < 2; ++rodada) {
+            banco.Executar("update mov_nf_comercio set st_calc_comissao = 'S'");
+            vistos.clear();
+            janela.findChild<QAbstractButton*>("BitBtn2")->click();
+            EXPECT_EQ(vistos, std::vector<std::string>{"Processamento concluído com sucesso!"});
+            const std::string registro = Registro();
+            const std::string ultima = registro.substr(registro.rfind('\n', registro.size() - 2) + 1);
+            EXPECT_NE(ultima.find(" fim segundos="), std::string::npos) << registro;
+            EXPECT_NE(ultima.find("resultado=ok"), std::string::npos) << registro;
+        }
+        EXPECT_EQ(banco.Escalar("select count(*) from mov_comissao where tp_registro = '1'").Texto(), "2");
     }
 }
