@@ -252,9 +252,9 @@ private:
         if (ids.empty())
             return;
         for (const auto& [idNota, valor] : LerPasso(contexto_.sessao, calculo_, passo, ids))
-            PorNota(idNota, recusadas, [&] {
-                const ComandoSql comando = ComandoDoPasso(contexto_.observador, passo, idNota, valor);
-                escrita.IniciarFonte(idNota);
+            PorNota(idNota, recusadas, [&, id = idNota, &valorLido = valor] {
+                const ComandoSql comando = ComandoDoPasso(contexto_.observador, passo, id, valorLido);
+                escrita.IniciarFonte(id);
                 escrita.Adicionar(comando);
             });
     }
