@@ -131,10 +131,10 @@ public:
     std::vector<FontesPorMotivo> Grupos(const QJsonValue& valor) const
     {
         std::vector<FontesPorMotivo> grupos;
-        for (const QJsonValue& item : Lista(valor)) {
+        for (const auto& item : Lista(valor)) {
             const QJsonObject grupo = Objeto(item);
             FontesPorMotivo lido{Texto(grupo["motivo"]), Inteiro(grupo["quantidade"]), {}};
-            for (const QJsonValue& fonte : Lista(grupo["fontes"]))
+            for (const auto& fonte : Lista(grupo["fontes"]))
                 lido.fontes.push_back(Texto(fonte));
             grupos.push_back(std::move(lido));
         }
@@ -154,7 +154,7 @@ public:
         rodada.posicao = Inteiro(objeto["posicao"]);
         rodada.maximo = Inteiro(objeto["maximo"]);
         rodada.falha = TextoOuNulo(objeto["falha"]);
-        for (const QJsonValue& item : Lista(objeto["fases"])) {
+        for (const auto& item : Lista(objeto["fases"])) {
             const QJsonObject fase = Objeto(item);
             Exigir(fase["segundos"].isDouble());
             rodada.fases.push_back({static_cast<int>(Inteiro(fase["numero"])), Inteiro(fase["fontes"]),
@@ -289,7 +289,7 @@ EstadoMonitor LerJsonEstado(const std::string& json, const std::string& arquivo)
         estado.monitor = MonitorArquivado{leitor.Inteiro(monitor["pid"]), leitor.Momento(monitor["inicio"]),
                                           leitor.Texto(monitor["hora"])};
     }
-    for (const QJsonValue& rodada : leitor.Lista(raiz["rodadas"]))
+    for (const auto& rodada : leitor.Lista(raiz["rodadas"]))
         estado.rodadas.push_back(leitor.Rodada(leitor.Objeto(rodada)));
     return estado;
 }

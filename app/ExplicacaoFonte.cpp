@@ -243,7 +243,7 @@ std::vector<AcertoFotografado> AcertosDaFonte(SessaoBanco& sessao, const std::ve
         return {};
     std::string lista;
     for (const std::string& descricao : descricoes)
-        lista += (lista.empty() ? "" : ",") + LiteralTexto(descricao);
+        AcrescentarItem(lista, ",", LiteralTexto(descricao));
     return LerAcertos(sessao, " where ds_acerto in (" + lista + ")");
 }
 

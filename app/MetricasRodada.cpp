@@ -56,6 +56,7 @@ double Segundos(Instante instante)
 std::vector<Amostra> PorMotivo(const std::vector<FontesPorMotivo>& grupos)
 {
     std::vector<Amostra> amostras;
+    amostras.reserve(grupos.size());
     for (const FontesPorMotivo& grupo : grupos)
         amostras.push_back({Rotulo("motivo", grupo.motivo), static_cast<double>(grupo.quantidade)});
     return amostras;

@@ -22,7 +22,7 @@ NomesPessoas LerNomesPessoas(SessaoBanco& sessao, const std::set<std::int64_t>& 
     for (std::size_t inicio = 0; inicio < todos.size(); inicio += kIdsPorConsulta) {
         std::string lista;
         for (std::size_t i = inicio; i < todos.size() && i < inicio + kIdsPorConsulta; ++i)
-            lista += (lista.empty() ? "" : ",") + LiteralInteiro(todos[i]);
+            AcrescentarItem(lista, ",", LiteralInteiro(todos[i]));
         sessao.AbrirConsulta(pessoas,
                              " select id_pessoa, nm_pesquisa from cad_pessoa where id_pessoa in (" + lista + ")");
         for (; !pessoas.Fim(); pessoas.Proximo())

@@ -126,7 +126,7 @@ std::string LinhaCsv(std::initializer_list<std::string> campos)
 {
     std::string linha;
     for (const std::string& campo : campos)
-        linha += (linha.empty() ? "" : ";") + Campo(campo);
+        AcrescentarItem(linha, ";", Campo(campo));
     return linha + "\n";
 }
 

@@ -6,6 +6,7 @@
 
 #include "commission/FotografiaComissoes.h"
 #include "comum/Formato.h"
+#include "comum/Texto.h"
 
 namespace {
 
@@ -565,7 +566,7 @@ std::string TextoExplicacoes(const std::vector<Explicacao>& explicacoes)
 {
     std::string texto;
     for (const Explicacao& explicacao : explicacoes)
-        texto += (texto.empty() ? "" : "\n") + TextoExplicacao(explicacao);
+        AcrescentarItem(texto, "\n", TextoExplicacao(explicacao));
     return texto;
 }
 

@@ -1,4 +1,5 @@
 #include "app/TextoSituacao.h"
+#include "comum/Texto.h"
 
 #include <algorithm>
 
@@ -80,7 +81,7 @@ std::string Grupos(const std::string& titulo, const std::vector<FontesPorMotivo>
     for (const FontesPorMotivo& grupo : grupos) {
         std::string nomes;
         for (const std::string& fonte : grupo.fontes)
-            nomes += (nomes.empty() ? "" : ", ") + fonte;
+            AcrescentarItem(nomes, ", ", fonte);
         if (grupo.quantidade > static_cast<long long>(grupo.fontes.size()))
             nomes += ", ...";
         texto += "    " + titulo + " (" + grupo.motivo + "): " + std::to_string(grupo.quantidade) + ": " + nomes + "\n";

@@ -21,6 +21,7 @@
 #include "comum/ComandoSql.h"
 #include "comum/Literais.h"
 #include "comum/Numericos.h"
+#include "comum/Texto.h"
 #include "db/BlocoFontes.h"
 #include "db/SessaoBanco.h"
 
@@ -104,7 +105,7 @@ std::map<std::int64_t, Dinheiro> LerPasso(SessaoBanco& sessao, Consulta& calculo
     }
     std::string lista;
     for (const std::int64_t nota : notas)
-        lista += (lista.empty() ? "" : ", ") + LiteralInteiro(nota);
+        AcrescentarItem(lista, ", ", LiteralInteiro(nota));
     sessao.AbrirConsulta(calculo, " select " + std::string(passo.chave) + " as id_fonte," + passo.corpo + " in (" +
                                       lista + ")" + passo.complementoBloco);
     for (; !calculo.Fim(); calculo.Proximo())

@@ -4,6 +4,7 @@
 
 #include "commission/Fases.h"
 #include "comum/Formato.h"
+#include "comum/Texto.h"
 #include "db/SessaoBanco.h"
 
 namespace {
@@ -26,7 +27,7 @@ const char* const kDuplicatasForaDasFases =
 void Juntar(std::string& motivos, const std::string& motivo)
 {
     if (!motivo.empty())
-        motivos += (motivos.empty() ? "" : "; ") + motivo;
+        AcrescentarItem(motivos, "; ", motivo);
 }
 
 // Only a value above zero lets the source into its phase.

@@ -47,3 +47,10 @@ std::string AlinhadoADireita(const std::string& texto, std::size_t largura)
     const std::size_t colunas = Colunas(texto);
     return colunas >= largura ? texto : std::string(largura - colunas, ' ') + texto;
 }
+
+void AcrescentarItem(std::string& lista, const std::string& separador, const std::string& item)
+{
+    if (!lista.empty())
+        lista += separador;
+    lista += item;
+}

@@ -8,6 +8,8 @@
 std::string Minusculas(std::string texto);      // A-Z only; every other byte unchanged
 std::string Maiusculas(std::string texto);      // a-z only; every other byte unchanged
 std::string Aparado(const std::string& texto);  // without bytes up to ' ' at either end
+// Appends item to lista, after separador when lista has something already.
+void AcrescentarItem(std::string& lista, const std::string& separador, const std::string& item);
 // Padded with blanks to a width in characters: a UTF-8 continuation byte
 // takes no column. A text as wide or wider stays as it is.
 std::string AlinhadoAEsquerda(const std::string& texto, std::size_t largura);

@@ -1,3 +1,4 @@
+#include "comum/Texto.h"
 #include "frentes/entrada/LinhaComando.h"
 
 #include <algorithm>
@@ -171,7 +172,7 @@ std::string MotivoOpcao(const std::string& opcao, const Comando* comando)
             continue;
         if (&outro == comando)
             return "";
-        donos += (donos.empty() ? "" : " ou ") + std::string(outro.palavra);
+        AcrescentarItem(donos, " ou ", std::string(outro.palavra));
     }
     return donos.empty() ? "" : "A opção --" + opcao + " só vale com " + donos + ".";
 }

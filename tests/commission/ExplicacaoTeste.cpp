@@ -132,8 +132,8 @@ const CasoFonte kCasos[] = {
      {"NF NF1 está pendente: a próxima rodada apaga as comissões dela e grava as calculadas abaixo.",
       "    7 – ANA SOUZA: 5,00 % de comissão, 40,00 % dela creditados no faturamento",
       "    9 (sem cadastro): 1,00 % de comissão, paga no recebimento das parcelas",
-      "    item 1, produto 1: quantidade 1, total 1.000,00, percentual do item 5,00 %, redução de comissão de 2,00"
-      " por unidade",
+      ("    item 1, produto 1: quantidade 1, total 1.000,00, percentual do item 5,00 %, redução de comissão de 2,00"
+       " por unidade"),
       "    base de comissão da NF: soma dos itens, sem o frete incluso no preço, menos o desconto da NF = 900,00",
       "comissão no faturamento do vendedor 7 – ANA SOUZA", "    comissão integral: 900,00 × 5,00 % = 45,00",
       "    comissão creditada no faturamento: 45,00 × 40,00 % = 18,00",
@@ -151,8 +151,8 @@ const CasoFonte kCasos[] = {
          InserirMovimento(banco, 20, "'1'", "1", "null", "3");
      },
      kNF1,
-     {"A comissão de NF NF1 já foi paga ao vendedor: a rodada deixa as linhas como estão. Abaixo, o que ela"
-      " calcularia se a comissão não estivesse paga.",
+     {("A comissão de NF NF1 já foi paga ao vendedor: a rodada deixa as linhas como estão. Abaixo, o que ela"
+       " calcularia se a comissão não estivesse paga."),
       "    comissão a gravar: 18,00 − 0,80, nunca abaixo de zero = 17,20",
       "O que a rodada gravaria se a comissão não estivesse paga",
       "  comissão no faturamento do vendedor 7 – ANA SOUZA: base 900,00, 1,91 %, comissão 17,20, livre",
@@ -166,8 +166,8 @@ const CasoFonte kCasos[] = {
          InserirDuplicata(banco, {.id = 1, .valor = "990.00"});
      },
      kNF1,
-     {"A rodada separa NF NF1 como documento inconsistente: os totais da NF não batem com os itens e as parcelas,"
-      " e as comissões ficam como estão.",
+     {("A rodada separa NF NF1 como documento inconsistente: os totais da NF não batem com os itens e as parcelas,"
+       " e as comissões ficam como estão."),
       "  O valor dos produtos da NF (1.010,00) difere da soma dos itens (1.000,00) em 10,00.",
       "  O valor a receber da NF (1.000,00) difere da soma das parcelas (990,00) em 10,00.",
       "    parcela NF1/1, vencimento 10/04/2013: 990,00, em aberto", "  detalhe técnico: VL_PRODUTOS"}},
@@ -270,7 +270,7 @@ std::vector<std::string> Linhas(const std::string& texto)
 }
 
 // "1.234,50" as a number, with its count of decimals.
-std::pair<long double, int> NumeroDoTexto(std::string numero)
+std::pair<long double, int> NumeroDoTexto(const std::string& numero)
 {
     std::string semPontos;
     for (const char c : numero)

@@ -53,8 +53,8 @@ TEST(PendentesForaDasFases, CadaRodadaNomeiaUmaVezAsQueNenhumaFaseToma)
         R"(warning separada fonte="NF NF2" motivo="valor total da NF em branco")",
         R"(warning separada fonte="NF NF4" motivo="NF na situação 1, que não entra no cálculo")",
         R"(warning separada fonte="NF NF5" motivo="natureza de operação não encontrada")",
-        R"(warning separada fonte="NF NF6" motivo="valor total da NF negativo (-5,00); NF na situação 6, que não )"
-        R"(entra no cálculo")",
+        (R"(warning separada fonte="NF NF6" motivo="valor total da NF negativo (-5,00); NF na situação 6, que não )"
+         R"(entra no cálculo")"),
         R"(warning separada fonte="Duplicata NF1/1" motivo="valor da duplicata zero")",
         R"(warning separada fonte="Duplicata NF3/1" motivo="valor da duplicata em branco")",
         R"(warning separada fonte="Duplicata NF4/1" motivo="NF NF4 na situação 1, que não entra no cálculo")",
