@@ -157,8 +157,8 @@ const CasoFonte kCasos[] = {
       "O que a rodada gravaria se a comissão não estivesse paga",
       "  comissão no faturamento do vendedor 7 – ANA SOUZA: base 900,00, 1,91 %, comissão 17,20, livre",
       "No banco agora",
-      "  comissão no faturamento do vendedor 99 (sem cadastro): base 0,00, 0,00 %, comissão 1,00,"
-      " livre, já paga"}},
+      ("  comissão no faturamento do vendedor 99 (sem cadastro): base 0,00, 0,00 %, comissão 1,00,"
+       " livre, já paga")}},
     {"inconsistente",
      [](const BancoTeste& banco) {
          NotaDoExemplo(banco);
